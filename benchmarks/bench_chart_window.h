@@ -31,7 +31,7 @@ struct ChartWindow {
         owners.settings.SetUpUserFolders();
         window = std::make_unique<frmChart>(owners);
         window->Form_Load();
-        TideTimeCommands::AddCommands(*window);
+        TideTimeCommands::AddCommands(*window, window->owners());
         window->viewer()->setFixedSize(1920, 1080);
         window->show();
         QCoreApplication::processEvents();

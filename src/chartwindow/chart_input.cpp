@@ -5,12 +5,13 @@
 // through the shell's key handlers.
 #include "chartwindow/chart_input.h"
 
-#include "chartwindow/frmchart.h"
+#include "chartwindow/chart_menu_bar.h"
 #include "chartwindow/program_state_owners.h"
 #include "chartwindow/chart_navigation.h"
 
 #include "charts/ui/chart_viewer.h"
 #include "core/config.h"
+#include "core/navigation.h"
 #include "routes/chart_keys.h"
 
 #include <QAction>
@@ -19,9 +20,12 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QWidget>
 
-ChartInput::ChartInput(frmChart& window, Charts::ChartViewer& viewer) : window_(window), config_(window.owners().settings.Config),
-      chartView_(window.owners().chartView), viewer_(viewer)
+ChartInput::ChartInput(ChartShell& shell, Services services, ChartMenuBar& menus, ChartNavigation& navigation,
+                       Charts::ChartViewer& viewer, ProgramStateOwners& owners)
+    : shell_(shell), services_(std::move(services)), menus_(menus), navigation_(navigation),
+      config_(owners.settings.Config), chartView_(owners.chartView), viewer_(viewer)
 {
     connect(&viewer_, &Charts::ChartViewer::chartMousePressed, this, &ChartInput::chartMouseDown);
     connect(&viewer_, &Charts::ChartViewer::chartMouseMoved, this, &ChartInput::chartMouseMove);
@@ -29,15 +33,15 @@ ChartInput::ChartInput(frmChart& window, Charts::ChartViewer& viewer) : window_(
     connect(&viewer_, &Charts::ChartViewer::chartDoubleClicked, this, &ChartInput::chartDoubleClick);
     viewer_.setFocusPolicy(Qt::StrongFocus);
     viewer_.installEventFilter(this);
-    window_.installEventFilter(this);
+    shell_.dialogParent()->installEventFilter(this);
 }
 
 bool ChartInput::eventFilter(QObject* watched, QEvent* e)
 {
-    if (watched == &window_) {
+    if (watched == shell_.dialogParent()) {
         // A modal window opened while a button is held on the chart (a
         // message, a dialog a press opened) takes the button's release.
-        if (e->type() == QEvent::WindowBlocked && (window_.MouseButtonDown || panning_))
+        if (e->type() == QEvent::WindowBlocked && (services_.pressed() || panning_))
             endPress();
         return false;
     }
@@ -66,7 +70,7 @@ void ChartInput::runPointerAction(ChartShell::PointerAction action) const
 
 void ChartInput::CopyScreenToClipboard()
 {
-    QApplication::clipboard()->setPixmap(window_.grab());
+    QApplication::clipboard()->setPixmap(shell_.dialogParent()->grab());
 }
 
 // --- mouse --------------------------------------------------------------------
@@ -77,16 +81,16 @@ void ChartInput::chartMouseDown(QMouseEvent* e)
         return;
     const Qt::KeyboardModifiers mods = e->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     const QPoint at = e->position().toPoint();
-    chartView_.Cursor = window_.positionFromPixels(at.x(), at.y());
+    chartView_.Cursor = services_.positionFromPixels(at.x(), at.y());
     // The pop-up, unless the right button drags route points.
     if (e->button() == Qt::RightButton && !(chartView_.RouteDragMode && !chartView_.DividersMode) && mods == Qt::NoModifier) {
-        window_.MouseButtonDown = false;
+        services_.setPressed(false);
         popUpPoint_ = at;
-        if (QMenu* m = window_.menus().menuNamed(QStringLiteral("mnuPopUp")))
+        if (QMenu* m = menus_.menuNamed(QStringLiteral("mnuPopUp")))
             m->popup(e->globalPosition().toPoint());
         return;
     }
-    window_.MouseButtonDown = true;
+    services_.setPressed(true);
     // With touch input the press moves nothing; with the dividers on, or
     // a modifier held, the press is the editing subsystems'.
     if (!config_.MouseAttached || chartView_.DividersMode)
@@ -119,7 +123,7 @@ void ChartInput::chartMouseUp(QMouseEvent* e)
 
 void ChartInput::endPress()
 {
-    window_.MouseButtonDown = false;
+    services_.setPressed(false);
     panning_ = false;
     if (!viewer_.hasImage())
         return;
@@ -127,7 +131,7 @@ void ChartInput::endPress()
     // The repaints while the button was held left out the slower layers
     // (streams, chart boundaries, wrecks, wind, ...): every release draws
     // them again, whatever the press did (a pan, a Shift+click, a drag).
-    window_.RefreshView();
+    shell_.refresh();
 }
 
 void ChartInput::chartDoubleClick(QMouseEvent* e)
@@ -135,7 +139,7 @@ void ChartInput::chartDoubleClick(QMouseEvent* e)
     if (!viewer_.hasImage())
         return;
     const QPoint at = e->position().toPoint();
-    chartView_.Cursor = window_.positionFromPixels(at.x(), at.y());
+    chartView_.Cursor = services_.positionFromPixels(at.x(), at.y());
     // A tide-height station near it, then a tidal diamond, then the AIS
     // target nearest it, then the wrecks and obstructions: each subsystem's
     // own search, in that order.
@@ -149,14 +153,14 @@ void ChartInput::chartDoubleClick(QMouseEvent* e)
 
 void ChartInput::ChartKeyDown(int key, Qt::KeyboardModifiers modifiers, const QString& text)
 {
-    window_.MouseButtonDown = false;
+    services_.setPressed(false);
     if (text == QStringLiteral("+") || key == Qt::Key_Plus)
         key = Qt::Key_I;
     if (text == QStringLiteral("#"))
         key = Qt::Key_NumberSign;
     for (const ChartShell::ChartKeyHandler& handler : chartKeyHandlers_) {
         if (handler(key, modifiers)) {
-            window_.UpdateCaption();
+            shell_.updateCaption();
             return;
         }
     }
@@ -165,25 +169,25 @@ void ChartInput::ChartKeyDown(int key, Qt::KeyboardModifiers modifiers, const QS
     switch (key) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        window_.RefreshView();
+        shell_.refresh();
         break;
     case Qt::Key_PageUp:
     case Qt::Key_Up:
     case Qt::Key_U:
-        window_.navigation().ScrollChartUp(jump);
+        navigation_.ScrollChartUp(jump);
         break;
     case Qt::Key_PageDown:
     case Qt::Key_Down:
     case Qt::Key_D:
-        window_.navigation().ScrollChartDown(jump);
+        navigation_.ScrollChartDown(jump);
         break;
     case Qt::Key_Left:
     case Qt::Key_L:
-        window_.navigation().ScrollChartLeft(jump);
+        navigation_.ScrollChartLeft(jump);
         break;
     case Qt::Key_Right:
     case Qt::Key_R:
-        window_.navigation().ScrollChartRight(jump);
+        navigation_.ScrollChartRight(jump);
         break;
     case Qt::Key_Home:
         viewer_.centreOn(QPointF(viewer_.imageWidth() / 2.0, viewer_.imageHeight() / 2.0));
@@ -191,7 +195,7 @@ void ChartInput::ChartKeyDown(int key, Qt::KeyboardModifiers modifiers, const QS
     case Qt::Key_I:
     case Qt::Key_O: {
         float lat = static_cast<float>(chartView_.Cursor.lat), lon = static_cast<float>(chartView_.Cursor.lon);
-        window_.navigation().LocatePoint(lat, lon);
+        navigation_.LocatePoint(lat, lon);
         const float z = static_cast<float>(viewer_.zoomPercent() / 100.0);
         chartView_.Zoom = key == Qt::Key_I ? ChartKeys::ZoomInStep(z) : ChartKeys::ZoomOutStep(z);
         viewer_.setZoomPercent(chartView_.Zoom * 100.0);
@@ -219,10 +223,10 @@ void ChartInput::ChartKeyDown(int key, Qt::KeyboardModifiers modifiers, const QS
         }
         if (!item)
             return;
-        QAction* a = window_.menuItem(QString::fromLatin1(item));
+        QAction* a = shell_.menuItem(QString::fromLatin1(item));
         if (a && a->property(ChartMenuBar::kHasCommand).toBool())
             a->trigger();
         return;
     }
-    window_.UpdateCaption();
+    shell_.updateCaption();
 }

@@ -13,10 +13,16 @@
 #include <functional>
 #include <vector>
 
+class ChartMenuBar;
+class ChartNavigation;
 class ChartViewState;
-class frmChart;
 struct ConfigRecord;
+struct ProgramStateOwners;
 class QMouseEvent;
+
+namespace CMQuorvel1 {
+struct Position;
+}
 
 namespace Charts {
 class ChartViewer;
@@ -24,7 +30,23 @@ class ChartViewer;
 
 class ChartInput : public QObject {
 public:
-    ChartInput(frmChart& window, Charts::ChartViewer& viewer);
+    // What the input asks of the window beyond its shell; the window fills
+    // them from its own members.
+    struct Services {
+        // The position (32-bit figures) under a viewer point.
+        std::function<CMQuorvel1::Position(int x, int y)> positionFromPixels;
+        // A press is in progress on the chart (the repaint skips the later
+        // layers meanwhile).
+        std::function<bool()> pressed;
+        std::function<void(bool)> setPressed;
+    };
+
+    // The chart is shown in `viewer` and moved through `navigation`; the
+    // repaints, the caption and the items are asked for through `shell`,
+    // the pop-up menu taken from `menus`. The chart cursor is the chart
+    // view's of `owners`, the input method its settings'.
+    ChartInput(ChartShell& shell, Services services, ChartMenuBar& menus, ChartNavigation& navigation,
+               Charts::ChartViewer& viewer, ProgramStateOwners& owners);
 
     // A key pressed while the chart has the focus; `text` is the character
     // typed ("#", "+").
@@ -53,7 +75,10 @@ private:
     // the chart is drawn whole again.
     void endPress();
 
-    frmChart& window_;
+    ChartShell& shell_;
+    Services services_;
+    ChartMenuBar& menus_;
+    ChartNavigation& navigation_;
     const ConfigRecord& config_;  // the settings' configuration: whether a mouse is attached
     ChartViewState& chartView_;
     Charts::ChartViewer& viewer_;

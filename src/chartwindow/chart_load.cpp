@@ -1,11 +1,11 @@
 #include "chartwindow/chart_load.h"
 
 #include "chartwindow/chart_menu_bar.h"
-#include "chartwindow/frmchart.h"
 #include "chartwindow/menu_commands.h"
 #include "chartwindow/program_state_owners.h"
 #include "chartwindow/toolbar.h"
 #include "core/config.h"
+#include "core/ui/chart_shell.h"
 #include "routes/ui/route_commands.h"
 #include "settings/ui/general_settings_commands.h"
 
@@ -33,11 +33,11 @@ void HideMenusAtStart(ChartMenuBar& menus)
         menus.setVisible(QString::fromLatin1(name), false);
 }
 
-void ConfigureMenus(frmChart& window)
+void ConfigureMenus(ChartShell& shell, ProgramStateOwners& owners, ChartMenuBar& menus, ChartToolbar& toolbar,
+                    RouteCommands::RouteInteraction& route, const std::function<void()>& applyRegisteredMenuStates)
 {
-    ChartMenuBar& menus = window.menus();
-    const ConfigRecord& config = window.owners().settings.Config;
-    InstrumentReadings& state = window.owners().instruments.Running;
+    const ConfigRecord& config = owners.settings.Config;
+    InstrumentReadings& state = owners.instruments.Running;
     // Everything hidden at start but the Position menu comes back.
     for (const char* name : kHiddenAtStart) {
         if (QLatin1String(name) != QLatin1String("mnuPosition"))
@@ -46,11 +46,11 @@ void ConfigureMenus(frmChart& window)
     menus.setChecked(QStringLiteral("mnuViewWrecksShow"), config.ShowWrecksLayer || config.ShowObstructionsLayer);
     menus.setChecked(QStringLiteral("mnuViewChartBoundaries"), config.ShowChartBoundaries);
     menus.setChecked(QStringLiteral("mnuShowTidalStreams"), config.ShowStreams == 1.0f);
-    window.owners().chartView.ShowVectors = config.ShowVectors;
+    owners.chartView.ShowVectors = config.ShowVectors;
     menus.setChecked(QStringLiteral("mnuViewVectors"), config.ShowVectors);
     // The same rule as the general settings' OK, so that a restart never
     // changes the menu bar.
-    GeneralSettingsCommands::ApplyTideSetting(window, config, window.owners().chartView);
+    GeneralSettingsCommands::ApplyTideSetting(shell, config, owners.chartView);
     menus.setVisible(QStringLiteral("mnuPuSepDiv"), false);
     menus.setVisible(QStringLiteral("mnuPUDivHome"), true);
     menus.setChecked(QStringLiteral("mnushowTideHeights"), config.ShowTideHeights);
@@ -74,33 +74,32 @@ void ConfigureMenus(frmChart& window)
     state.AisLogOpen = false;
     state.ReplayActive = false;
     menus.setEnabled(QStringLiteral("mnuposmobcancel"), false);
-    window.routeInteraction().ApplyMenuStates();
+    route.ApplyMenuStates();
     // The subsystems' items from the state the load left.
-    window.applyRegisteredMenuStates();
+    applyRegisteredMenuStates();
     menus.setVisible(QStringLiteral("mnuUserWrecks"), true);
     // With a mouse the details searches are in the pop-up menu.
     if (config.MouseAttached) {
-        if (QToolButton* b = window.toolbar().toolButton(ChartShell::ToolGroup::Wrecks, 0))
+        if (QToolButton* b = toolbar.toolButton(ChartShell::ToolGroup::Wrecks, 0))
             b->hide();
     }
 }
 
-void ApplyInstrumentMode(frmChart& window)
+void ApplyInstrumentMode(const ConfigRecord& config, ChartMenuBar& menus, ChartToolbar& toolbar)
 {
-    ChartMenuBar& menus = window.menus();
-    const bool throughAis = window.owners().settings.Config.GpsThroughAis;
+    const bool throughAis = config.GpsThroughAis;
     QAction* ais = menus.knownItem(QStringLiteral("mnuAIS"));
     // Until the load shows the instrument menus, ConfigureMenus has the say.
     if (!ais || !ais->property(ChartMenuBar::kWantedVisible).toBool())
         return;
     ais->setText(throughAis ? QStringLiteral("AIS/GPS") : QStringLiteral("AIS"));
     menus.setVisible(QStringLiteral("mnuGPS"), !throughAis);
-    window.toolbar().followInstrumentMode();
+    toolbar.followInstrumentMode();
 }
 
-void ConfigureHelpMenus(frmChart& window)
+void ConfigureHelpMenus(const MenuCommands::Window& window)
 {
-    ChartMenuBar& menus = window.menus();
+    ChartMenuBar& menus = window.menus;
     MenuCommands::ApplyInputMode(window);
     // The separator above the details items shows after a switch to mouse
     // input, not at start.

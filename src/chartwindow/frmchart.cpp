@@ -200,6 +200,26 @@ void fitStatusPanels(const QList<QLabel*>& panels)
     row.setFixedHeight(bottom);
 }
 
+// The clock's tick: once a second.
+constexpr int kClockMs = 1000;
+
+// A double-click on a label runs its action.
+class DoubleClickFilter : public QObject {
+public:
+    DoubleClickFilter(QObject* parent, std::function<void()> action) : QObject(parent), action_(std::move(action)) {}
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::MouseButtonDblClick) {
+            action_();
+            return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> action_;
+};
+
 void setSelectedTimeToNow(ProgramStateOwners& owners)
 {
     SelectedTime::SelectNow(owners.time,
@@ -255,7 +275,7 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
     connect(sidePanel_, &ChartSidePanel::pointerMoved, this, &frmChart::ShowCursorPosition);
     auto* col = new QVBoxLayout(picture1_);
     col->setContentsMargins(4, kToolbarBottom, 4, 4);
-    toolbar_ = std::make_unique<ChartToolbar>(*this, *picture1_);
+    toolbar_ = std::make_unique<ChartToolbar>(*this, owners_, *picture1_);
     frame1_ = new QFrame(picture1_);
     frame1_->setObjectName(QStringLiteral("Frame1"));
     frame1_->setFrameShape(QFrame::StyledPanel);
@@ -300,7 +320,7 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
     cmdShowToolBar_->setIconSize(QSize(ToolbarPictures::kWidth - 4, ToolbarPictures::kHeight - 4));
     cmdShowToolBar_->setIcon(
         QIcon(ToolbarPictures::Picture(QStringLiteral("cmdShowToolBar"), QStringLiteral("Show Toolbar"), {})));
-    connect(cmdShowToolBar_, &QPushButton::clicked, this, [this] { ViewCommands::mnuShowToolBar_Click(*this); });
+    connect(cmdShowToolBar_, &QPushButton::clicked, this, [this] { ViewCommands::mnuShowToolBar_Click(viewWindow()); });
     cmdShowToolBar_->hide();
 
     auto* panelRow = new StatusPanelRow(this);
@@ -312,7 +332,7 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
     panelRow->onResize = [this] { fitStatusPanels(panels_); };
     timer1_ = new QTimer(this);
     timer1_->setObjectName(QStringLiteral("Timer1"));
-    connect(timer1_, &QTimer::timeout, this, [this] { TideTimeCommands::Timer1Tick(*this); });
+    connect(timer1_, &QTimer::timeout, this, [this] { TideTimeCommands::Timer1Tick(*this, owners_); });
 
     menus_ = new ChartMenuBar(*this);
 
@@ -324,7 +344,11 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
     navigation_->Install();
     // The window's own handling of the pointer comes first: it places the
     // chart cursor the route's commands read.
-    input_ = std::make_unique<ChartInput>(*this, *viewer_);
+    input_ = std::make_unique<ChartInput>(
+        *this,
+        ChartInput::Services{[this](int x, int y) { return positionFromPixels(x, y); },
+                             [this] { return MouseButtonDown; }, [this](bool down) { MouseButtonDown = down; }},
+        *menus_, *navigation_, *viewer_, owners_);
     routeInteraction_ = &RouteCommands::Install(
         *this,
         {owners_.route, owners_.time, owners_.model, owners_.waypoints, owners_.settings, owners_.chartView,
@@ -343,16 +367,17 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
             if (!on)
                 setToolPicture(ToolGroup::View, 12, QStringLiteral("dividers"));
         });
-    MenuCommands::Install(*this);
+    MenuCommands::Install(menuWindow());
+    toolbar_->setCommands({menuWindow(), viewWindow(), *navigation_, [this] { input_->CopyScreenToClipboard(); },
+                           [this](int x, int y) { return positionFromPixels(x, y); }});
     WindCommands::Install(*this, owners_.settings, owners_.time, owners_.route, owners_.area, owners_.wind);
     RouteCommands::InstallFileCommands(*this, owners_.route, owners_.settings, owners_.chartView, *routeInteraction_);
     CalculatorCommands::Install(*this, owners_.route, owners_.time, owners_.settings, owners_.model,
                                 owners_.instruments.Running, owners_.chartView, owners_.area, owners_.wind,
-                                *routeInteraction_, timer1_, WindWindows::CalculatorButtons(owners_.wind));
+                                *routeInteraction_, WindWindows::CalculatorButtons(owners_.wind));
     // "Copy Dest to GPS": the single waypoint upload of the GPS commands.
     CourseCommands::Install(*this, owners_.route, owners_.settings, owners_.model, owners_.instruments.Running,
                             owners_.chartView, owners_.time, owners_.area, owners_.wind,
-                            *routeInteraction_, timer1_,
                             [](QWidget* opener, std::function<std::pair<QString, QString>()> destination) {
                                 frmSingwayup::Open(opener, std::move(destination));
                             },
@@ -376,7 +401,7 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
     GeneralSettingsCommands::Install(*this, owners_.settings, owners_.time, owners_.model, owners_.chartView,
                                      owners_.route, owners_.area, owners_.wind);
 
-    ViewCommands::Install(*this);
+    ViewCommands::Install(viewWindow());
 
     // The load reads the current waypoint file through the GPX reader; the
     // repaint draws its waypoints. What the file held that could not be
@@ -458,7 +483,9 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
     // The touch cursor and the input method: the dividers' moving end.
     connect(&owners_.settings, &SettingsState::changed, this, &frmChart::followView);
     connect(&owners_.settings, &SettingsState::changed, this, refreshCursorReadout);
-    connect(&owners_.settings, &SettingsState::changed, this, [this] { ChartLoad::ApplyInstrumentMode(*this); });
+    connect(&owners_.settings, &SettingsState::changed, this, [this] {
+        ChartLoad::ApplyInstrumentMode(owners_.settings.Config, *menus_, *toolbar_);
+    });
     connect(&owners_.instruments, &InstrumentsState::fixChanged, this, refreshCursorReadout);
     // The area holds the chart on screen (the pointer's position) and the
     // clock of the arrival times.
@@ -501,9 +528,31 @@ frmChart* OpenChartWindow(ProgramStateOwners& owners)
     auto* w = new frmChart(owners);
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->Form_Load();
-    TideTimeCommands::AddCommands(*w);
+    TideTimeCommands::AddCommands(*w, owners);
     w->show();
     return w;
+}
+
+MenuCommands::Window frmChart::menuWindow()
+{
+    return {*this, owners_, *menus_, *viewer_, [this] { return input_->popUpPoint(); },
+            [this](bool shown) {
+                if (QToolButton* b = toolbar_->toolButton(ToolGroup::Wrecks, 0))
+                    b->setVisible(shown);
+            }};
+}
+
+ViewCommands::Window frmChart::viewWindow()
+{
+    return {*this,
+            owners_,
+            *menus_,
+            [this] { Form_Resize(); },
+            [this] { UpdateStatusBar(); },
+            [this](const QColor& background, const QColor& text) { setPanelColours(background, text); },
+            [this] { return brightnessLevel_; },
+            [this](int level) { setBrightnessLevel(level); },
+            [this](bool shown) { thumbnail_->setVisible(shown); }};
 }
 
 void frmChart::setStatusPanelText(int panel, const QString& text)
@@ -520,8 +569,10 @@ void frmChart::updateStatus()
     UpdateCaption();
 }
 
-float frmChart::cursorLat() const { return static_cast<float>(owners_.chartView.Cursor.lat); }
-float frmChart::cursorLon() const { return static_cast<float>(owners_.chartView.Cursor.lon); }
+CMQuorvel1::Position frmChart::cursorPosition() const
+{
+    return {static_cast<float>(owners_.chartView.Cursor.lat), static_cast<float>(owners_.chartView.Cursor.lon)};
+}
 
 void frmChart::centreOnPosition(const CMQuorvel1::Position& at)
 {
@@ -540,7 +591,46 @@ void frmChart::setToolPicture(ToolGroup group, int index, const QString& key)
         toolbar_->setToolPicture(group, index, key);
 }
 
-void frmChart::LocateGPS(float& lat, float& lon) { navigation_->LocateGPS(lat, lon); }
+void frmChart::LocateGPS(const CMQuorvel1::Position& at)
+{
+    float lat = static_cast<float>(at.lat);
+    float lon = static_cast<float>(at.lon);
+    navigation_->LocateGPS(lat, lon);
+}
+
+bool frmChart::clockRunning() const { return timer1_->isActive(); }
+
+void frmChart::startClock()
+{
+    timer1_->setInterval(kClockMs);
+    timer1_->start();
+}
+
+void frmChart::stopClock() { timer1_->stop(); }
+
+void frmChart::setGpsFrameVisible(bool visible) { frame1_->setVisible(visible); }
+
+void frmChart::showGpsReadout(const QStringList& lines) { lblGPS_->setText(lines.join(QLatin1Char('\n'))); }
+
+void frmChart::onMobTextDoubleClicked(std::function<void()> run)
+{
+    lblMOB_->installEventFilter(new DoubleClickFilter(lblMOB_, std::move(run)));
+}
+
+void frmChart::offerAnimation() { routeInteraction_->OfferAnimation(); }
+
+void frmChart::withdrawAnimation() { routeInteraction_->WithdrawAnimation(); }
+
+void frmChart::showRouteLegs() { routeInteraction_->ShowLegs(); }
+
+void frmChart::dividersOff() { routeInteraction_->DividersOff(); }
+
+void frmChart::offerResults() { routeInteraction_->OfferResults(true); }
+
+void frmChart::showLegResults(const QString& text, const QStringList& items)
+{
+    routeInteraction_->ShowLegResults(text, items);
+}
 
 void frmChart::cursorFromTouch()
 {
@@ -664,9 +754,10 @@ void frmChart::Form_Load()
     step("ConfigureMenus", [this] {
         menus_->setChecked(QStringLiteral("mnuViewChartBoundaries"), owners_.settings.Config.ShowChartBoundaries);
         owners_.instruments.Running.AisLayerOn = true;
-        ChartLoad::ConfigureMenus(*this);
+        ChartLoad::ConfigureMenus(*this, owners_, *menus_, *toolbar_, *routeInteraction_,
+                                  [this] { applyRegisteredMenuStates(); });
     });
-    step("ConfigureHelpMenus", [this] { ChartLoad::ConfigureHelpMenus(*this); });
+    step("ConfigureHelpMenus", [this] { ChartLoad::ConfigureHelpMenus(menuWindow()); });
     step("AnimateMenusDisable", [this] {
         // No passage to animate yet; "Dividers Home" and its separator are
         // there only while the dividers are on, and they are off at start.

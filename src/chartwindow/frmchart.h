@@ -8,6 +8,8 @@
 #include <QMainWindow>
 #include "charts/label_space.h"
 #include "chartwindow/chart_menu_bar.h"
+#include "chartwindow/menu_commands.h"
+#include "chartwindow/view_commands.h"
 #include "core/ui/chart_shell.h"
 #include <QStringList>
 #include <QRect>
@@ -86,9 +88,11 @@ public:
     // The lines the side panel prints: "Cursor", the position, perhaps a
     // range and bearing line.
     const QStringList& cursorPanelLines() const;
-    QLabel* gpsLabel() const override { return lblGPS_; }
-    QLabel* mobLabel() const override { return lblMOB_; }
-    QFrame* gpsFrame() const override { return frame1_; }
+
+    // What the window's own menu and View commands reach of it
+    // (chartwindow/menu_commands.h, chartwindow/view_commands.h).
+    MenuCommands::Window menuWindow();
+    ViewCommands::Window viewWindow();
 
     // Moving the view and changing the chart on screen
     // (chartwindow/chart_navigation.h).
@@ -121,8 +125,7 @@ public:
     void updateCaption() override { UpdateCaption(); }
     void setStatusPanelText(int panel, const QString& text) override;
     void addChartKeyHandler(ChartKeyHandler handler) override;
-    float cursorLat() const override;
-    float cursorLon() const override;
+    CMQuorvel1::Position cursorPosition() const override;
     // With touch input the chart cursor is taken from the touch cursor
     // (Config.CursorX, Config.CursorY); with a mouse it stays as it is.
     void cursorFromTouch() override;
@@ -130,9 +133,21 @@ public:
     void handOver(PointerAction action, std::function<void()> run) override;
     void setWaypointEntryByMouse(bool on) override;
     void addMenuStates(std::function<MenuStates()> states) override;
+    bool clockRunning() const override;
+    void startClock() override;
+    void stopClock() override;
     void runClockRoutine() override;
+    void setGpsFrameVisible(bool visible) override;
+    void showGpsReadout(const QStringList& lines) override;
+    void onMobTextDoubleClicked(std::function<void()> run) override;
     void setToolPicture(ToolGroup group, int index, const QString& key) override;
-    void LocateGPS(float& lat, float& lon) override;
+    void LocateGPS(const CMQuorvel1::Position& at) override;
+    void offerAnimation() override;
+    void withdrawAnimation() override;
+    void showRouteLegs() override;
+    void dividersOff() override;
+    void offerResults() override;
+    void showLegResults(const QString& text, const QStringList& items) override;
     // The subsystems' item states registered through the shell, applied
     // again (the load does after its menu set-up).
     void applyRegisteredMenuStates();
@@ -142,7 +157,8 @@ public:
     // The side panel: the cursor read-out, the toolbar and the labels.
     QWidget* toolbarPanel() const { return picture1_; }
     QLabel* statusPanel(int i) const;
-    QTimer* clockTimer() const override { return timer1_; }
+    // The clock's timer (ChartShell's clock).
+    QTimer* clockTimer() const { return timer1_; }
     bool ChartDrawn() const { return chartDrawn_; }
     int BrightnessLevel() const { return brightnessLevel_; }
     // The route's interaction on the chart (routes/ui/route_commands.h):

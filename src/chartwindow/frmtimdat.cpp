@@ -3,11 +3,10 @@
 
 #include "chartwindow/program_state_owners.h"
 
-#include "chartwindow/frmchart.h"
+#include "core/ui/chart_shell.h"
 #include "core/leading_number.h"
 #include "core/moment.h"
 #include "core/startup.h"
-#include "routes/ui/route_commands.h"
 #include "platform/messages.h"
 #include "streams/selected_time.h"
 
@@ -163,7 +162,7 @@ QLineEdit* MakeBox(QWidget* parent, const char* name)
 }  // namespace
 
 frmtimdat::frmtimdat(SelectedTimeState& time, TidalModelState& model, RouteState& route, const ConfigRecord& config,
-                     const QString& shortDateFormat, frmChart* chart, const QDateTime& now, QWidget* parent)
+                     const QString& shortDateFormat, ChartShell* chart, const QDateTime& now, QWidget* parent)
     : QDialog(parent), time_(time), model_(model), route_(route), config_(config), shortDateFormat_(shortDateFormat),
       chart_(chart)
 {
@@ -367,22 +366,21 @@ void frmtimdat::date1ok_Click()
     SelectedTime::SelectUserTime(time_, model_, config_, route_, *date,
                                  static_cast<float>(hours + minutes / 60.0));
     if (chart_)
-        chart_->routeInteraction().WithdrawAnimation();
+        chart_->withdrawAnimation();
     accept();
 }
 
 // --- the chart window's command ------------------------------------------------
 
-void TideTimeCommands::SelectDateAndTime(frmChart& window)
+void TideTimeCommands::SelectDateAndTime(ChartShell& shell, ProgramStateOwners& owners)
 {
     {
-        ProgramStateOwners& owners = window.owners();
         frmtimdat dialog(owners.time, owners.model, owners.route, owners.settings.Config, owners.settings.ShortDateFormat,
-                         &window,
+                         &shell,
                          CMQuorvel1::AreaClockNow(owners.area.LoadedAreaClock, owners.settings.Config.SummerTime),
-                         &window);
+                         shell.dialogParent());
         dialog.exec();
     }
-    window.RefreshView();
-    window.UpdateCaption();
+    shell.refresh();
+    shell.updateCaption();
 }

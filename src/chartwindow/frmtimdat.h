@@ -17,7 +17,7 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
-class frmChart;
+class ChartShell;
 class RouteState;
 class SelectedTimeState;
 class TidalModelState;
@@ -32,7 +32,7 @@ public:
     // unless the selected time of `time` is the user's. The date boxes read
     // in the order of `shortDateFormat` (the settings' ShortDateFormat).
     explicit frmtimdat(SelectedTimeState& time, TidalModelState& model, RouteState& route, const ConfigRecord& config,
-                       const QString& shortDateFormat, frmChart* chart, const QDateTime& now,
+                       const QString& shortDateFormat, ChartShell* chart, const QDateTime& now,
                        QWidget* parent = nullptr);
 
     // The date of the three date boxes read in the order of the regional
@@ -58,7 +58,7 @@ private:
     RouteState& route_;
     const ConfigRecord& config_;
     const QString& shortDateFormat_;
-    frmChart* chart_ = nullptr;
+    ChartShell* chart_ = nullptr;
     QLineEdit* txtSelTime_ = nullptr;
     QListWidget* lstHours_ = nullptr;
     QListWidget* lstmins_ = nullptr;

@@ -4,9 +4,6 @@
 #include "chartwindow/menu_commands.h"
 #include "chartwindow/view_commands.h"
 
-#include "chartwindow/chart_input.h"
-#include "chartwindow/frmchart.h"
-#include "chartwindow/toolbar.h"
 
 #include "charts/chart_calibration.h"
 #include "charts/chart_database.h"
@@ -16,6 +13,7 @@
 #include "chartwindow/program_state_owners.h"
 #include "core/config.h"
 #include "core/settings_state.h"
+#include "core/ui/chart_shell.h"
 #include "core/navigation.h"
 #include "core/ui/frm_about.h"
 #include "core/ui/frm_quick_instructions.h"
@@ -25,16 +23,16 @@
 
 #include <QAction>
 #include <QMenu>
-#include <QToolButton>
+#include <QWidget>
 
 using namespace GeoTiffChartDeclares;
 using namespace ReadDataBases;
 
 namespace MenuCommands {
 
-void Install(frmChart& w)
+void Install(const Window& w)
 {
-    ViewCommands::BindWindowCommands(w, {
+    ViewCommands::BindWindowCommands<Window>(w.menus, w, {
         {"mnuexit", mnuexit_Click},
         {"mnuSelectPrinter", mnuSelectPrinter_Click},
         {"mnuDisplayWindOverRoute", mnuDisplayWindOverRoute_Click, true},
@@ -50,157 +48,157 @@ void Install(frmChart& w)
         {"mnuPUSetCursorPos", mnuPUSetCursorPos_Click},
         {"mnuPUDivHome", mnuPUDivHome_Click},
     });
-    ProgramStateOwners& owners = w.owners();
-    Charts::ChartViewer& viewer = *w.viewer();
-    w.bindCommand(QStringLiteral("mnuLoadOutline"),
-                  [&owners, &viewer] { CoastlineOutline::LoadOutlineFile(owners.area, viewer); });
-    w.bindCommand(QStringLiteral("mnuEditOutline"), [&w, &owners, &viewer] {
-        frmOutlineEdit::Open(owners.area, viewer, owners.route.Route, &w);
+    ProgramStateOwners& owners = w.owners;
+    Charts::ChartViewer& viewer = w.viewer;
+    ChartShell& shell = w.shell;
+    shell.bindCommand(QStringLiteral("mnuLoadOutline"),
+                      [&owners, &viewer] { CoastlineOutline::LoadOutlineFile(owners.area, viewer); });
+    shell.bindCommand(QStringLiteral("mnuEditOutline"), [&shell, &owners, &viewer] {
+        frmOutlineEdit::Open(owners.area, viewer, owners.route.Route, shell.dialogParent());
     });
     // The end of a rectangle zoom.
-    QObject::connect(&viewer, &Charts::ChartViewer::rectangleZoomed, &w, [&w] {
-        w.owners().chartView.ZoomRectMode = false;
-        if (QAction* a = w.menuItem(QStringLiteral("mnuPUZoomRect")))
+    QObject::connect(&viewer, &Charts::ChartViewer::rectangleZoomed, shell.dialogParent(), [&shell, &owners, &viewer] {
+        owners.chartView.ZoomRectMode = false;
+        if (QAction* a = shell.menuItem(QStringLiteral("mnuPUZoomRect")))
             a->setChecked(false);
-        w.viewer()->viewport()->setCursor(Qt::CrossCursor);
-        w.RefreshView();
+        viewer.viewport()->setCursor(Qt::CrossCursor);
+        shell.refresh();
     });
 }
 
 // --- File, View, Configuration, Help --------------------------------------------
 
-void mnuexit_Click(frmChart& w)
+void mnuexit_Click(const Window& w)
 {
     // Only the ports this program opened are released (the instruments know
     // which); probing every port number would disturb other programs.
-    w.owners().instruments.ReleasePorts();
-    w.close();
+    w.owners.instruments.ReleasePorts();
+    w.shell.dialogParent()->close();
 }
 
-void mnuSelectPrinter_Click(frmChart& w) { Platform::SelectPrinter(&w); }
+void mnuSelectPrinter_Click(const Window& w) { Platform::SelectPrinter(w.shell.dialogParent()); }
 
-void mnuQuickHelp_Click(frmChart& w) { frmQuickInstructions::Open(&w); }
+void mnuQuickHelp_Click(const Window& w) { frmQuickInstructions::Open(w.shell.dialogParent()); }
 
-void mnuAbout_Click(frmChart& w) { frmAbout::Open(&w); }
+void mnuAbout_Click(const Window& w) { frmAbout::Open(w.shell.dialogParent()); }
 
-void mnuDisplayWindOverRoute_Click(frmChart& w)
+void mnuDisplayWindOverRoute_Click(const Window& w)
 {
     // Follows the check mark, which the load set from the configuration.
-    QAction* a = w.menuItem(QStringLiteral("mnuDisplayWindOverRoute"));
+    QAction* a = w.shell.menuItem(QStringLiteral("mnuDisplayWindOverRoute"));
     const bool on = !(a && a->isChecked());
     if (a) {
         a->setCheckable(true);
         a->setChecked(on);
     }
-    if (const CMQuorvel1::SaveResult saved = CMQuorvel1::SaveWindSettings(w.owners().settings.AppDataFolder, w.owners().settings.WindSettings); !saved)
+    if (const CMQuorvel1::SaveResult saved = CMQuorvel1::SaveWindSettings(w.owners.settings.AppDataFolder, w.owners.settings.WindSettings); !saved)
         Platform::ReportOnce(QStringLiteral("wind-settings-save"),
                              QStringLiteral("The wind settings file could not be written: %1").arg(saved.reason()));
-    w.owners().settings.KeepConfigInStep([on](ConfigRecord& c) { c.ShowWindOverRoute = on; });
-    w.RefreshView();
+    w.owners.settings.KeepConfigInStep([on](ConfigRecord& c) { c.ShowWindOverRoute = on; });
+    w.shell.refresh();
 }
 
-void ApplyInputMode(frmChart& w)
+void ApplyInputMode(const Window& w)
 {
-    const bool mouse = w.owners().settings.Config.MouseAttached;
-    if (QAction* a = w.menuItem(QStringLiteral("mnuConfigMouseAttached"))) {
+    const bool mouse = w.owners.settings.Config.MouseAttached;
+    if (QAction* a = w.shell.menuItem(QStringLiteral("mnuConfigMouseAttached"))) {
         a->setCheckable(true);
         a->setChecked(mouse);
         a->setText(mouse ? QStringLiteral("Mouse in Use (Click for Touch Input)")
                          : QStringLiteral("Touch Input (Click for Mouse Input)"));
     }
-    w.menus().setVisible(QStringLiteral("mnuPUSetCursorPos"), !mouse);
-    w.menus().setVisible(QStringLiteral("mnuPUSep10"), !mouse);
-    w.menus().setVisible(QStringLiteral("mnuPUSep3"), mouse);
+    w.menus.setVisible(QStringLiteral("mnuPUSetCursorPos"), !mouse);
+    w.menus.setVisible(QStringLiteral("mnuPUSep10"), !mouse);
+    w.menus.setVisible(QStringLiteral("mnuPUSep3"), mouse);
 }
 
-void mnuConfigMouseAttached_Click(frmChart& w)
+void mnuConfigMouseAttached_Click(const Window& w)
 {
-    w.owners().settings.Config.MouseAttached = !w.owners().settings.Config.MouseAttached;
+    w.owners.settings.Config.MouseAttached = !w.owners.settings.Config.MouseAttached;
     ApplyInputMode(w);
     // The subsystems' pop-up items follow the input method.
-    w.owners().settings.Announce();
+    w.owners.settings.Announce();
     // The whole record as it is in memory.
-    if (const CMQuorvel1::SaveResult saved = CMQuorvel1::SaveConfiguration(w.owners().settings.AppDataFolder, w.owners().settings.Config); !saved)
+    if (const CMQuorvel1::SaveResult saved = CMQuorvel1::SaveConfiguration(w.owners.settings.AppDataFolder, w.owners.settings.Config); !saved)
         Platform::ReportOnce(QStringLiteral("input-method-save"),
                              QStringLiteral("The configuration file could not be written (%1); the input method "
                                             "holds until the program ends.")
                                  .arg(saved.reason()));
     // The Details group is the touch user's way to the details searches.
-    if (QToolButton* b = w.toolbar().toolButton(ChartShell::ToolGroup::Wrecks, 0))
-        b->setVisible(!w.owners().settings.Config.MouseAttached);
-    w.RefreshView();
+    w.showDetailsGroup(!w.owners.settings.Config.MouseAttached);
+    w.shell.refresh();
 }
 
 // --- zoom ----------------------------------------------------------------------
 
-void mnuPUZoomIn_Click(frmChart& w)
+void mnuPUZoomIn_Click(const Window& w)
 {
     // From the stored factor: a rectangle zoom does not change it.
-    w.owners().chartView.Zoom = ChartKeys::ZoomInStep(w.owners().chartView.Zoom);
-    w.viewer()->setZoomPercent(w.owners().chartView.Zoom * 100.0);
+    w.owners.chartView.Zoom = ChartKeys::ZoomInStep(w.owners.chartView.Zoom);
+    w.viewer.setZoomPercent(w.owners.chartView.Zoom * 100.0);
 }
 
-void mnuPUZoomOut_Click(frmChart& w)
+void mnuPUZoomOut_Click(const Window& w)
 {
-    w.owners().chartView.Zoom = static_cast<float>(w.viewer()->zoomPercent() / 100.0);
-    w.owners().chartView.Zoom = ChartKeys::MenuZoomOutStep(w.owners().chartView.Zoom);
-    w.viewer()->setZoomPercent(w.owners().chartView.Zoom * 100.0);
+    w.owners.chartView.Zoom = static_cast<float>(w.viewer.zoomPercent() / 100.0);
+    w.owners.chartView.Zoom = ChartKeys::MenuZoomOutStep(w.owners.chartView.Zoom);
+    w.viewer.setZoomPercent(w.owners.chartView.Zoom * 100.0);
 }
 
-void mnuPUZoomRect_Click(frmChart& w)
+void mnuPUZoomRect_Click(const Window& w)
 {
-    QAction* a = w.menuItem(QStringLiteral("mnuPUZoomRect"));
+    QAction* a = w.shell.menuItem(QStringLiteral("mnuPUZoomRect"));
     const bool armed = a && a->isChecked();
-    w.owners().chartView.ZoomRectMode = !armed;
+    w.owners.chartView.ZoomRectMode = !armed;
     if (a) {
         a->setCheckable(true);
         a->setChecked(!armed);
     }
-    w.viewer()->setRectangleMode(!armed);
+    w.viewer.setRectangleMode(!armed);
     if (armed)
-        w.RefreshView();
+        w.shell.refresh();
 }
 
-void mnuPUZoomtoWidth_Click(frmChart& w)
+void mnuPUZoomtoWidth_Click(const Window& w)
 {
-    w.viewer()->fitToWidth();
-    w.owners().chartView.Zoom = static_cast<float>(w.viewer()->zoomPercent() / 100.0);
+    w.viewer.fitToWidth();
+    w.owners.chartView.Zoom = static_cast<float>(w.viewer.zoomPercent() / 100.0);
 }
 
-void mnuPUZoomToHeight_Click(frmChart& w)
+void mnuPUZoomToHeight_Click(const Window& w)
 {
-    w.viewer()->fitToHeight();
-    w.owners().chartView.Zoom = static_cast<float>(w.viewer()->zoomPercent() / 100.0);
+    w.viewer.fitToHeight();
+    w.owners.chartView.Zoom = static_cast<float>(w.viewer.zoomPercent() / 100.0);
 }
 
-void mnuZoom10_Click(frmChart& w)
+void mnuZoom10_Click(const Window& w)
 {
     // As the 0 key: the chart at full scale, centred on the point the
     // pop-up menu was opened on.
-    const QPointF at = w.viewer()->view().viewToImage(QPointF(w.input().popUpPoint()));
-    w.viewer()->setZoomPercent(ChartKeys::DigitZoom(0) * 100.0);
-    w.viewer()->centreOn(at);
-    w.owners().chartView.Zoom = static_cast<float>(w.viewer()->zoomPercent() / 100.0);
+    const QPointF at = w.viewer.view().viewToImage(QPointF(w.popUpPoint()));
+    w.viewer.setZoomPercent(ChartKeys::DigitZoom(0) * 100.0);
+    w.viewer.centreOn(at);
+    w.owners.chartView.Zoom = static_cast<float>(w.viewer.zoomPercent() / 100.0);
 }
 
 // --- pop-up items at the cursor ----------------------------------------------------
 
-void mnuPUSetCursorPos_Click(frmChart& w)
+void mnuPUSetCursorPos_Click(const Window& w)
 {
     // The touch cursor goes to the pixel the menu was opened on.
-    const QPoint pixel = w.viewer()->screenToImage(w.input().popUpPoint());
-    const QPoint at = w.viewer()->imageToScreen(pixel);
-    w.owners().settings.Config.CursorX = at.x();
-    w.owners().settings.Config.CursorY = at.y();
-    w.owners().settings.Announce();
-    w.RefreshView();
+    const QPoint pixel = w.viewer.screenToImage(w.popUpPoint());
+    const QPoint at = w.viewer.imageToScreen(pixel);
+    w.owners.settings.Config.CursorX = at.x();
+    w.owners.settings.Config.CursorY = at.y();
+    w.owners.settings.Announce();
+    w.shell.refresh();
 }
 
-void mnuPUDivHome_Click(frmChart& w)
+void mnuPUDivHome_Click(const Window& w)
 {
-    w.owners().chartView.DividersZero = w.owners().chartView.Cursor;
-    w.owners().chartView.DividersEnd.lat = 0;
-    w.RefreshView();
+    w.owners.chartView.DividersZero = w.owners.chartView.Cursor;
+    w.owners.chartView.DividersEnd.lat = 0;
+    w.shell.refresh();
 }
 
 }  // namespace MenuCommands

@@ -1,9 +1,9 @@
 #include "chartwindow/tide_time_commands.h"
 
-#include "chartwindow/frmchart.h"
 #include "chartwindow/program_state_owners.h"
 #include "core/area_clock.h"
 #include "core/config.h"
+#include "core/ui/chart_shell.h"
 #include "core/settings_state.h"
 #include "platform/program_folder.h"
 #include "tides/ref_ports.h"
@@ -12,7 +12,7 @@
 #include <QAction>
 #include <QDate>
 #include <QDateTime>
-#include <QMenuBar>
+#include <QWidget>
 #include <QPointer>
 #include <QTimer>
 
@@ -35,84 +35,82 @@ void Timer1Routine(ProgramStateOwners& owners)
         owners.settings.Config.PortNumber, owners.settings.Config.SummerTime);
 }
 
-void Timer1Tick(frmChart& window)
+void Timer1Tick(ChartShell& shell, ProgramStateOwners& owners)
 {
-    SettingsState& settings = window.owners().settings;
-    const SeaAreaState& area = window.owners().area;
-    InstrumentReadings& running = window.owners().instruments.Running;
-    if (!SelectedTime::ClockTick(window.owners().time, window.owners().model, settings.Config, running.ClockCounter,
+    SettingsState& settings = owners.settings;
+    const SeaAreaState& area = owners.area;
+    InstrumentReadings& running = owners.instruments.Running;
+    if (!SelectedTime::ClockTick(owners.time, owners.model, settings.Config, running.ClockCounter,
                                  CMQuorvel1::AreaClockNow(area.LoadedAreaClock, settings.Config.SummerTime), false,
                                  running.ReplayActive))
         return;
-    Timer1Routine(window.owners());
-    window.UpdateCaption();
-    if (!window.isMinimized())
-        window.RefreshView();
+    Timer1Routine(owners);
+    shell.updateCaption();
+    if (!shell.dialogParent()->isMinimized())
+        shell.refresh();
 }
 
-void AddCommands(frmChart& window)
+void AddCommands(ChartShell& shell, ProgramStateOwners& owners)
 {
-    QPointer<frmChart> w(&window);
-    window.bindCommand(QStringLiteral("mnudate"), [w] {
-        if (w)
-            SelectDateAndTime(*w);
-    });
-    window.bindCommand(QStringLiteral("mnuselrealtime"), [w] {
-        if (w)
-            SelectRealTime(*w);
-    });
-    window.bindCommand(QStringLiteral("mnuTideRollPlus"), [w] {
-        if (w)
-            TideRollPlus(*w);
-    });
-    window.bindCommand(QStringLiteral("mnuTideRollMinus"), [w] {
-        if (w)
-            TideRollMinus(*w);
-    });
-    window.menus().setVisible(QStringLiteral("mnuTideRollPlus"), window.owners().settings.Config.UseTides);
-    window.menus().setVisible(QStringLiteral("mnuTideRollMinus"), window.owners().settings.Config.UseTides);
+    // The commands run only while the window is there.
+    QPointer<QWidget> window(shell.dialogParent());
+    ChartShell* s = &shell;
+    ProgramStateOwners* o = &owners;
+    const auto bind = [&shell, window, s, o](const QString& name, void (*command)(ChartShell&, ProgramStateOwners&)) {
+        shell.bindCommand(name, [window, s, o, command] {
+            if (window)
+                command(*s, *o);
+        });
+    };
+    bind(QStringLiteral("mnudate"), SelectDateAndTime);
+    bind(QStringLiteral("mnuselrealtime"), SelectRealTime);
+    bind(QStringLiteral("mnuTideRollPlus"), TideRollPlus);
+    bind(QStringLiteral("mnuTideRollMinus"), TideRollMinus);
+    const bool tides = owners.settings.Config.UseTides;
+    shell.applyMenuStates({{QStringLiteral("mnuTideRollPlus"), std::nullopt, std::nullopt, tides},
+                           {QStringLiteral("mnuTideRollMinus"), std::nullopt, std::nullopt, tides}});
 }
 
-void TideRollPlus(frmChart& window)
+void TideRollPlus(ChartShell& shell, ProgramStateOwners& owners)
 {
-    SelectedTimeState& time = window.owners().time;
-    TidalModelState& model = window.owners().model;
-    const ConfigRecord& config = window.owners().settings.Config;
-    ChartViewState& chartView = window.owners().chartView;
-    const RouteState& route = window.owners().route;
-    const SeaAreaState& area = window.owners().area;
-    WithClockStopped(window, [&time, &model, &config, &chartView, &route, &area] {
+    SelectedTimeState& time = owners.time;
+    TidalModelState& model = owners.model;
+    const ConfigRecord& config = owners.settings.Config;
+    ChartViewState& chartView = owners.chartView;
+    const RouteState& route = owners.route;
+    const SeaAreaState& area = owners.area;
+    WithClockStopped(shell, [&time, &model, &config, &chartView, &route, &area] {
         SelectedTime::TideRollPlus(time, model, config, chartView, route,
                                    CMQuorvel1::AreaClockNow(area.LoadedAreaClock, config.SummerTime));
     });
-    window.RefreshView();
-    window.UpdateCaption();
+    shell.refresh();
+    shell.updateCaption();
 }
 
-void TideRollMinus(frmChart& window)
+void TideRollMinus(ChartShell& shell, ProgramStateOwners& owners)
 {
-    SelectedTimeState& time = window.owners().time;
-    TidalModelState& model = window.owners().model;
-    const ConfigRecord& config = window.owners().settings.Config;
-    ChartViewState& chartView = window.owners().chartView;
-    const RouteState& route = window.owners().route;
-    const SeaAreaState& area = window.owners().area;
-    WithClockStopped(window, [&time, &model, &config, &chartView, &route, &area] {
+    SelectedTimeState& time = owners.time;
+    TidalModelState& model = owners.model;
+    const ConfigRecord& config = owners.settings.Config;
+    ChartViewState& chartView = owners.chartView;
+    const RouteState& route = owners.route;
+    const SeaAreaState& area = owners.area;
+    WithClockStopped(shell, [&time, &model, &config, &chartView, &route, &area] {
         SelectedTime::TideRollMinus(time, model, config, chartView, route,
                                     CMQuorvel1::AreaClockNow(area.LoadedAreaClock, config.SummerTime));
     });
-    window.RefreshView();
-    window.UpdateCaption();
+    shell.refresh();
+    shell.updateCaption();
 }
 
-void SelectRealTime(frmChart& window)
+void SelectRealTime(ChartShell& shell, ProgramStateOwners& owners)
 {
-    SettingsState& settings = window.owners().settings;
-    SelectedTime::SelectRealTime(window.owners().time, window.owners().model, settings.Config, window.owners().route,
-                                 CMQuorvel1::AreaClockNow(window.owners().area.LoadedAreaClock,
+    SettingsState& settings = owners.settings;
+    SelectedTime::SelectRealTime(owners.time, owners.model, settings.Config, owners.route,
+                                 CMQuorvel1::AreaClockNow(owners.area.LoadedAreaClock,
                                                           settings.Config.SummerTime));
-    window.UpdateCaption();
-    window.RefreshView();
+    shell.updateCaption();
+    shell.refresh();
 }
 
 }  // namespace TideTimeCommands

@@ -3,7 +3,7 @@
 // "   << Tides   ", "&Realtime Mode") and its clock: the clock refresh
 // recomputes the streams. The area's streams and harmonic model are set up
 // with the area's data (chartwindow/area_data.h).
-class frmChart;
+class ChartShell;
 struct ProgramStateOwners;
 
 namespace TideTimeCommands {
@@ -13,18 +13,18 @@ namespace TideTimeCommands {
 void Timer1Routine(ProgramStateOwners& owners);
 // Every tick of the window's clock timer: the selected time follows the
 // clock, and when it moved the clock routine runs and the window refreshes.
-void Timer1Tick(frmChart& window);
+void Timer1Tick(ChartShell& shell, ProgramStateOwners& owners);
 // After the load (the configuration read): the menu commands ("&Date and
 // Time" and "&Realtime Mode" in the Select menu; the tide steps shown only
 // when tidal streams are in use).
-void AddCommands(frmChart& window);
+void AddCommands(ChartShell& shell, ProgramStateOwners& owners);
 
 // The commands themselves (also for the toolbar's time group).
-void TideRollPlus(frmChart& window);
-void TideRollMinus(frmChart& window);
-void SelectRealTime(frmChart& window);
+void TideRollPlus(ChartShell& shell, ProgramStateOwners& owners);
+void TideRollMinus(ChartShell& shell, ProgramStateOwners& owners);
+void SelectRealTime(ChartShell& shell, ProgramStateOwners& owners);
 // "&Date and Time": the date and time dialog, then a repaint and the
 // caption (chartwindow/frmtimdat.cpp).
-void SelectDateAndTime(frmChart& window);
+void SelectDateAndTime(ChartShell& shell, ProgramStateOwners& owners);
 
 }  // namespace TideTimeCommands

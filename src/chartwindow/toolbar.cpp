@@ -6,18 +6,15 @@
 // installed yet is greyed, and enables once its menu item gets a command.
 #include "chartwindow/toolbar.h"
 
-#include "chartwindow/chart_input.h"
 #include "chartwindow/chart_navigation.h"
-#include "chartwindow/frmchart.h"
-#include "chartwindow/menu_commands.h"
 #include "chartwindow/program_state_owners.h"
 #include "chartwindow/tide_time_commands.h"
-#include "chartwindow/view_commands.h"
 #include "chartwindow/toolbar_pictures.h"
 
 #include "charts/chart_calibration.h"
 #include "charts/ui/chart_viewer.h"
 #include "core/config.h"
+#include "core/navigation.h"
 #include "core/settings_state.h"
 
 #include <QAction>
@@ -154,8 +151,8 @@ QString buttonName(Group g, int index)
 
 }  // namespace
 
-ChartToolbar::ChartToolbar(frmChart& window, QWidget& panel)
-    : window_(window), chartView_(window.owners().chartView)
+ChartToolbar::ChartToolbar(ChartShell& shell, ProgramStateOwners& owners, QWidget& panel)
+    : shell_(shell), owners_(owners), chartView_(owners.chartView)
 {
     for (int gi = 0; gi < kToolGroups; ++gi) {
         const GroupDef& gd = kGroups[gi];
@@ -198,6 +195,8 @@ ChartToolbar::ChartToolbar(frmChart& window, QWidget& panel)
     setToolPicture(Group::Settings, 6, QStringLiteral("configenaisgps"));
 }
 
+void ChartToolbar::setCommands(Commands commands) { commands_.emplace(std::move(commands)); }
+
 QToolButton* ChartToolbar::toolButton(ToolGroup group, int index) const
 {
     const int gi = static_cast<int>(group);
@@ -227,7 +226,7 @@ void ChartToolbar::setToolPicture(ToolGroup group, int index, const QString& key
 
 void ChartToolbar::setViewLayers()
 {
-    const ConfigRecord& config = window_.owners().settings.Config;
+    const ConfigRecord& config = owners_.settings.Config;
     auto face = [this](int index, bool on) {
         for (const LayerFaces& f : kViewFaces)
             if (f.index == index)
@@ -247,7 +246,7 @@ void ChartToolbar::setViewLayers()
 
 void ChartToolbar::cmdToolbar_Click(ToolGroup group, int index)
 {
-    const ConfigRecord& config = window_.owners().settings.Config;
+    const ConfigRecord& config = owners_.settings.Config;
     // Only one group is open at a time.
     for (int gi = 0; gi < kToolGroups; ++gi) {
         if (gi == static_cast<int>(group))
@@ -276,7 +275,7 @@ void ChartToolbar::cmdToolbar_Click(ToolGroup group, int index)
     else
         runToolCommand(group, index);
     if (group == ToolGroup::View)
-        window_.RefreshView();
+        shell_.refresh();
 }
 
 void ChartToolbar::followInstrumentMode()
@@ -292,7 +291,7 @@ void ChartToolbar::followInstrumentMode()
 void ChartToolbar::layOutToolGroup(ToolGroup group)
 {
     const int gi = static_cast<int>(group);
-    const ConfigRecord& config = window_.owners().settings.Config;
+    const ConfigRecord& config = owners_.settings.Config;
     const bool mouse = config.MouseAttached;
     for (int index = 1; index < toolButtons_[gi].size(); ++index) {
         QToolButton* b = toolButtons_[gi][index];
@@ -330,10 +329,10 @@ void ChartToolbar::layOutToolGroup(ToolGroup group)
         // A button that runs a menu command waits for that command.
         bool ready = true;
         if (bd->menuItem) {
-            QAction* a = window_.menuItem(QString::fromLatin1(bd->menuItem));
+            QAction* a = shell_.menuItem(QString::fromLatin1(bd->menuItem));
             ready = a && a->property(ChartMenuBar::kHasCommand).toBool();
             if (group == ToolGroup::Settings && index == 4) {
-                QAction* off = window_.menuItem(QStringLiteral("mnuPosGpsDisconnect"));
+                QAction* off = shell_.menuItem(QStringLiteral("mnuPosGpsDisconnect"));
                 ready = ready || (off && off->property(ChartMenuBar::kHasCommand).toBool());
             }
         }
@@ -361,20 +360,31 @@ void runMenuCommand(QAction* a)
 
 void ChartToolbar::runToolCommand(ToolGroup group, int index)
 {
-    SettingsState& settings = window_.owners().settings;
-    auto menu = [this](const char* name) { runMenuCommand(window_.menuItem(QString::fromLatin1(name))); };
+    SettingsState& settings = owners_.settings;
+    auto menu = [this](const char* name) { runMenuCommand(shell_.menuItem(QString::fromLatin1(name))); };
     auto layerFace = [this](int i, bool on) {
         for (const LayerFaces& f : kViewFaces)
             if (f.index == i)
                 setToolPicture(ToolGroup::View, i, QString::fromLatin1(on ? f.on : f.off));
     };
+    auto viewCommand = [this](void (*command)(const ViewCommands::Window&)) {
+        if (commands_)
+            command(commands_->view);
+    };
+    auto menuCommand = [this](void (*command)(const MenuCommands::Window&)) {
+        if (commands_)
+            command(commands_->menu);
+    };
     const ButtonDef* bd = findButton(group, index);
     switch (group) {
     case ToolGroup::File:
-        if (index == 1)
-            window_.navigation().mnuSelectChartVisually_Click();
-        else if (index == 7)
-            window_.input().CopyScreenToClipboard();
+        if (index == 1) {
+            if (commands_)
+                commands_->navigation.mnuSelectChartVisually_Click();
+        } else if (index == 7) {
+            if (commands_)
+                commands_->copyScreen();
+        }
         else if (bd && bd->menuItem)
             menu(bd->menuItem);
         break;
@@ -399,44 +409,44 @@ void ChartToolbar::runToolCommand(ToolGroup group, int index)
         break;
     case ToolGroup::TimeDate:
         switch (index) {
-        case 1: TideTimeCommands::SelectDateAndTime(window_); break;
-        case 2: TideTimeCommands::SelectRealTime(window_); break;
-        case 3: TideTimeCommands::TideRollPlus(window_); break;
-        case 4: TideTimeCommands::TideRollMinus(window_); break;
+        case 1: TideTimeCommands::SelectDateAndTime(shell_, owners_); break;
+        case 2: TideTimeCommands::SelectRealTime(shell_, owners_); break;
+        case 3: TideTimeCommands::TideRollPlus(shell_, owners_); break;
+        case 4: TideTimeCommands::TideRollMinus(shell_, owners_); break;
         default: break;
         }
         break;
     case ToolGroup::View:
         switch (index) {
-        case 16: ViewCommands::mnuShowToolBar_Click(window_); break;
-        case 1: ViewCommands::mnuShowTidalStreams_Click(window_); layerFace(1, settings.Config.ShowStreams == 1.0f); break;
-        case 2: ViewCommands::mnushowTideHeights_Click(window_); layerFace(2, settings.Config.ShowTideHeights); break;
-        case 3: ViewCommands::mnuShowWaypoints_Click(window_); layerFace(3, settings.Config.ShowWaypoints == 1.0f); break;
+        case 16: viewCommand(ViewCommands::mnuShowToolBar_Click); break;
+        case 1: viewCommand(ViewCommands::mnuShowTidalStreams_Click); layerFace(1, settings.Config.ShowStreams == 1.0f); break;
+        case 2: viewCommand(ViewCommands::mnushowTideHeights_Click); layerFace(2, settings.Config.ShowTideHeights); break;
+        case 3: viewCommand(ViewCommands::mnuShowWaypoints_Click); layerFace(3, settings.Config.ShowWaypoints == 1.0f); break;
         case 4: menu("mnuWindDisplay"); layerFace(4, settings.Config.ShowWind); break;
-        case 5: MenuCommands::mnuDisplayWindOverRoute_Click(window_); layerFace(5, settings.Config.ShowWindOverRoute); break;
-        case 6: ViewCommands::mnuViewVectors_Click(window_); layerFace(6, settings.Config.ShowVectors); break;
-        case 7: ViewCommands::mnuViewChartBoundaries_Click(window_); break;
-        case 11: ViewCommands::mnuThumbShow_Click(window_); break;
+        case 5: menuCommand(MenuCommands::mnuDisplayWindOverRoute_Click); layerFace(5, settings.Config.ShowWindOverRoute); break;
+        case 6: viewCommand(ViewCommands::mnuViewVectors_Click); layerFace(6, settings.Config.ShowVectors); break;
+        case 7: viewCommand(ViewCommands::mnuViewChartBoundaries_Click); break;
+        case 11: viewCommand(ViewCommands::mnuThumbShow_Click); break;
         case 12: {
             menu("mnuDividersOn");
             layerFace(12, chartView_.DividersMode);
             break;
         }
-        case 13: ViewCommands::ToggleWrecksLayer(window_); layerFace(13, settings.Config.ShowWrecksLayer); break;
+        case 13: viewCommand(ViewCommands::ToggleWrecksLayer); layerFace(13, settings.Config.ShowWrecksLayer); break;
         case 14: {
             // Decided from the value in memory; the file's other fields
             // come back with the re-read.
             const bool on = !settings.Config.ShowObstructionsLayer;
             settings.KeepConfigInStep([on](ConfigRecord& c) { c.ShowObstructionsLayer = on; });
             layerFace(14, settings.Config.ShowObstructionsLayer);
-            window_.RefreshView();
+            shell_.refresh();
             break;
         }
         case 15: {
             const bool on = !settings.Config.ShowUserWrecksLayer;
             settings.KeepConfigInStep([on](ConfigRecord& c) { c.ShowUserWrecksLayer = on; });
             layerFace(15, settings.Config.ShowUserWrecksLayer);
-            window_.RefreshView();
+            shell_.refresh();
             break;
         }
         default: break;
@@ -449,13 +459,13 @@ void ChartToolbar::runToolCommand(ToolGroup group, int index)
             layOutToolGroup(ToolGroup::Settings);
             break;
         case 3:
-            MenuCommands::mnuConfigMouseAttached_Click(window_);
+            menuCommand(MenuCommands::mnuConfigMouseAttached_Click);
             setToolPicture(group, 3, settings.Config.MouseAttached ? QStringLiteral("configinputmouse")
                                                                    : QStringLiteral("configinputtouch"));
             break;
-        case 4: menu(window_.owners().instruments.Running.GpsEnabled ? "mnuPosGpsDisconnect" : "mnuGPSattach"); break;
+        case 4: menu(owners_.instruments.Running.GpsEnabled ? "mnuPosGpsDisconnect" : "mnuGPSattach"); break;
         case 5:
-        case 6: menu(window_.owners().instruments.Running.AisEnabled ? "mnuAISDisable" : "mnuAISEnable"); break;
+        case 6: menu(owners_.instruments.Running.AisEnabled ? "mnuAISDisable" : "mnuAISEnable"); break;
         default:
             if (bd && bd->menuItem)
                 menu(bd->menuItem);
@@ -465,24 +475,34 @@ void ChartToolbar::runToolCommand(ToolGroup group, int index)
         switch (index) {
         case 1: {
             // As the pop-up's "To Rectangle", which reads its check mark.
-            MenuCommands::mnuPUZoomRect_Click(window_);
+            menuCommand(MenuCommands::mnuPUZoomRect_Click);
             break;
         }
-        case 2: MenuCommands::mnuPUZoomIn_Click(window_); break;
-        case 3: MenuCommands::mnuPUZoomOut_Click(window_); break;
-        case 4: window_.navigation().ZoomToChart(); break;
-        case 5: window_.navigation().NextScaleChart(); break;
+        case 2: menuCommand(MenuCommands::mnuPUZoomIn_Click); break;
+        case 3: menuCommand(MenuCommands::mnuPUZoomOut_Click); break;
+        case 4:
+            if (commands_)
+                commands_->navigation.ZoomToChart();
+            break;
+        case 5:
+            if (commands_)
+                commands_->navigation.NextScaleChart();
+            break;
         case 6: {
+            if (!commands_)
+                break;
             // The touch cursor stays on the same place of the sea.
-            float lon = 0, lat = 0;
-            window_.coordsFromPixels(settings.Config.CursorX, settings.Config.CursorY, lon, lat);
-            window_.navigation().PreviousChart();
-            const QPoint pixel(LonToPixel(window_.owners().area, lon), LatToPixel(window_.owners().area, lat));
-            const QPoint at = window_.viewer()->imageToScreen(pixel);
+            const CMQuorvel1::Position under =
+                commands_->positionFromPixels(settings.Config.CursorX, settings.Config.CursorY);
+            const float lat = static_cast<float>(under.lat);
+            const float lon = static_cast<float>(under.lon);
+            commands_->navigation.PreviousChart();
+            const QPoint pixel(LonToPixel(owners_.area, lon), LatToPixel(owners_.area, lat));
+            const QPoint at = commands_->menu.viewer.imageToScreen(pixel);
             settings.Config.CursorX = at.x();
             settings.Config.CursorY = at.y();
             settings.Announce();
-            window_.RefreshView();
+            shell_.refresh();
             break;
         }
         default: break;

@@ -5,32 +5,20 @@
 #include "chartwindow/view_commands.h"
 
 #include "ais/ais_targets.h"
-#include "chartwindow/frmchart.h"
 #include "chartwindow/program_state_owners.h"
-#include "charts/ui/chart_viewer.h"
 #include "core/config.h"
 #include "core/settings_state.h"
+#include "core/ui/chart_shell.h"
 #include "platform/messages.h"
 
 #include <QAction>
+#include <QColor>
 
 namespace ViewCommands {
 
-void BindWindowCommands(frmChart& w, std::initializer_list<WindowCommand> commands)
+void Install(const Window& w)
 {
-    ChartMenuBar& menus = w.menus();
-    for (const WindowCommand& c : commands) {
-        const auto run = [&w, command = c.command] { command(w); };
-        if (c.checkable)
-            menus.bindCheckable(QString::fromLatin1(c.name), run);
-        else
-            menus.bindCommand(QString::fromLatin1(c.name), run);
-    }
-}
-
-void Install(frmChart& w)
-{
-    BindWindowCommands(w, {
+    BindWindowCommands<Window>(w.menus, w, {
                               {"mnuViewChartBoundaries", mnuViewChartBoundaries_Click, true},
                               {"mnuShowTidalStreams", mnuShowTidalStreams_Click, true},
                               {"mnushowTideHeights", mnushowTideHeights_Click, true},
@@ -58,108 +46,108 @@ bool flip(QAction* a)
     return on;
 }
 
-void mnuShowAISDetails_Click(frmChart& w)
+void mnuShowAISDetails_Click(const Window& w)
 {
-    const bool on = flip(w.menus().knownItem(QStringLiteral("mnuShowAISDetails")));
-    w.owners().settings.KeepConfigInStep([on](ConfigRecord& c) { c.ShowAisDetails = on; });
-    w.owners().instruments.SetEveryTarget(&AIS::AISTarget::ShowDetails, on);
+    const bool on = flip(w.menus.knownItem(QStringLiteral("mnuShowAISDetails")));
+    w.owners.settings.KeepConfigInStep([on](ConfigRecord& c) { c.ShowAisDetails = on; });
+    w.owners.instruments.SetEveryTarget(&AIS::AISTarget::ShowDetails, on);
 }
 
-void mnuShowHistorical_Click(frmChart& w)
+void mnuShowHistorical_Click(const Window& w)
 {
-    const bool on = flip(w.menus().knownItem(QStringLiteral("mnuShowHistorical")));
-    w.owners().settings.KeepConfigInStep([on](ConfigRecord& c) { c.AisHistoricalTrack = on; });
-    w.owners().instruments.SetEveryTarget(&AIS::AISTarget::ShowHistory, on);
+    const bool on = flip(w.menus.knownItem(QStringLiteral("mnuShowHistorical")));
+    w.owners.settings.KeepConfigInStep([on](ConfigRecord& c) { c.AisHistoricalTrack = on; });
+    w.owners.instruments.SetEveryTarget(&AIS::AISTarget::ShowHistory, on);
 }
 
-void mnuShowTidalStreams_Click(frmChart& w)
+void mnuShowTidalStreams_Click(const Window& w)
 {
-    const bool on = flip(w.menus().knownItem(QStringLiteral("mnuShowTidalStreams")));
-    w.owners().settings.KeepConfigInStep([on](ConfigRecord& c) { c.ShowStreams = on ? 1.0f : 0.0f; });
-    w.RefreshView();
+    const bool on = flip(w.menus.knownItem(QStringLiteral("mnuShowTidalStreams")));
+    w.owners.settings.KeepConfigInStep([on](ConfigRecord& c) { c.ShowStreams = on ? 1.0f : 0.0f; });
+    w.shell.refresh();
 }
 
-void mnushowTideHeights_Click(frmChart& w)
+void mnushowTideHeights_Click(const Window& w)
 {
-    const bool on = flip(w.menus().knownItem(QStringLiteral("mnushowTideHeights")));
-    w.owners().settings.KeepConfigInStep([on](ConfigRecord& c) { c.ShowTideHeights = on; });
-    w.RefreshView();
+    const bool on = flip(w.menus.knownItem(QStringLiteral("mnushowTideHeights")));
+    w.owners.settings.KeepConfigInStep([on](ConfigRecord& c) { c.ShowTideHeights = on; });
+    w.shell.refresh();
 }
 
-void mnuShowWaypoints_Click(frmChart& w)
+void mnuShowWaypoints_Click(const Window& w)
 {
-    const bool on = flip(w.menus().knownItem(QStringLiteral("mnuShowWaypoints")));
-    w.owners().settings.KeepConfigInStep([on](ConfigRecord& c) { c.ShowWaypoints = on ? 1.0f : 0.0f; });
-    w.RefreshView();
+    const bool on = flip(w.menus.knownItem(QStringLiteral("mnuShowWaypoints")));
+    w.owners.settings.KeepConfigInStep([on](ConfigRecord& c) { c.ShowWaypoints = on ? 1.0f : 0.0f; });
+    w.shell.refresh();
 }
 
-void mnuViewChartBoundaries_Click(frmChart& w)
+void mnuViewChartBoundaries_Click(const Window& w)
 {
-    const bool on = flip(w.menus().knownItem(QStringLiteral("mnuViewChartBoundaries")));
-    w.owners().settings.KeepConfigInStep([on](ConfigRecord& c) { c.ShowChartBoundaries = on; });
-    w.RefreshView();
+    const bool on = flip(w.menus.knownItem(QStringLiteral("mnuViewChartBoundaries")));
+    w.owners.settings.KeepConfigInStep([on](ConfigRecord& c) { c.ShowChartBoundaries = on; });
+    w.shell.refresh();
 }
 
-void mnuViewVectors_Click(frmChart& w)
+void mnuViewVectors_Click(const Window& w)
 {
-    const bool on = flip(w.menus().knownItem(QStringLiteral("mnuViewVectors")));
-    w.owners().settings.KeepConfigInStep([on](ConfigRecord& c) { c.ShowVectors = on; });
-    w.owners().chartView.ShowVectors = on;
-    w.RefreshView();
+    const bool on = flip(w.menus.knownItem(QStringLiteral("mnuViewVectors")));
+    w.owners.settings.KeepConfigInStep([on](ConfigRecord& c) { c.ShowVectors = on; });
+    w.owners.chartView.ShowVectors = on;
+    w.shell.refresh();
 }
 
-void ToggleWrecksLayer(frmChart& w)
+void ToggleWrecksLayer(const Window& w)
 {
-    const bool on = !w.owners().settings.Config.ShowWrecksLayer;
-    w.owners().settings.KeepConfigInStep([on](ConfigRecord& c) { c.ShowWrecksLayer = on; });
-    w.menus().setChecked(QStringLiteral("mnuViewWrecksShow"), on);
-    w.RefreshView();
+    const bool on = !w.owners.settings.Config.ShowWrecksLayer;
+    w.owners.settings.KeepConfigInStep([on](ConfigRecord& c) { c.ShowWrecksLayer = on; });
+    w.menus.setChecked(QStringLiteral("mnuViewWrecksShow"), on);
+    w.shell.refresh();
 }
 
-void mnuShowToolBar_Click(frmChart& w)
+void mnuShowToolBar_Click(const Window& w)
 {
-    const bool on = !w.owners().settings.Config.ShowToolbar;
-    w.owners().settings.KeepConfigInStep([on](ConfigRecord& c) { c.ShowToolbar = on; });
-    w.menus().setChecked(QStringLiteral("mnuShowToolBar"), on);
-    w.Form_Resize();
-    w.RefreshView();
-    w.UpdateStatusBar();
+    const bool on = !w.owners.settings.Config.ShowToolbar;
+    w.owners.settings.KeepConfigInStep([on](ConfigRecord& c) { c.ShowToolbar = on; });
+    w.menus.setChecked(QStringLiteral("mnuShowToolBar"), on);
+    w.layOut();
+    w.shell.refresh();
+    w.updateStatusBar();
 }
 
-void mnuViewNight_Click(frmChart& w)
+void mnuViewNight_Click(const Window& w)
 {
     w.setPanelColours(Qt::black, QColor(0, 255, 0));
-    if (w.BrightnessLevel() > 10) {
-        w.setBrightnessLevel(w.BrightnessLevel() - 10);
+    if (w.brightness() > 10) {
+        w.setBrightness(w.brightness() - 10);
     }
-    w.RefreshView();
+    w.shell.refresh();
 }
 
-void mnuViewNormal_Click(frmChart& w)
+void mnuViewNormal_Click(const Window& w)
 {
     w.setPanelColours(QColor(223, 234, 255), Qt::black);
-    if (w.BrightnessLevel() < 100) {
-        w.setBrightnessLevel(100);
+    if (w.brightness() < 100) {
+        w.setBrightness(100);
     }
-    w.RefreshView();
+    w.shell.refresh();
 }
 
-void mnuIncreaseIntensity_Click(frmChart& w)
+void mnuIncreaseIntensity_Click(const Window& w)
 {
-    if (w.BrightnessLevel() < 100) {
-        w.setBrightnessLevel(w.BrightnessLevel() + 10);
+    if (w.brightness() < 100) {
+        w.setBrightness(w.brightness() + 10);
     }
-    w.RefreshView();
+    w.shell.refresh();
 }
 
-void mnuThumbShow_Click(frmChart& w)
+void mnuThumbShow_Click(const Window& w)
 {
-    QAction* a = w.menus().knownItem(QStringLiteral("mnuThumbShow"));
+    QAction* a = w.menus.knownItem(QStringLiteral("mnuThumbShow"));
     const bool shown = a && a->isChecked();
     if (a)
         a->setChecked(!shown);
-    w.thumbnail()->setVisible(!shown);
-    w.RefreshView();
+    w.showThumbnail(!shown);
+    w.shell.refresh();
 }
 
 }  // namespace ViewCommands

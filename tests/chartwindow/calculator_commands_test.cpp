@@ -84,7 +84,7 @@ TEST_F(CalculatorCommandsTest, TidesForwardEqualsAFreshCalculationAtTheNewTime)
     const QStringList before = owners_.route.RouteResults;
     const qsizetype history = owners_.route.CalcHistory.size();
 
-    TideTimeCommands::TideRollPlus(w);
+    TideTimeCommands::TideRollPlus(w, w.owners());
     ASSERT_FLOAT_EQ(Time.SelTime, 10.5f);
     const QStringList rerun = owners_.route.RouteResults;
     const QVector<RouteLeg> rerunRoute = owners_.route.Route;
@@ -283,7 +283,7 @@ TEST_F(CalculatorCommandsTest, ACalculatedDepartureBecomesTheSelectedTimeEverywh
     }
     EXPECT_EQ(afterCalculation, drawnLabels(w));
 
-    TideTimeCommands::TideRollPlus(w);
+    TideTimeCommands::TideRollPlus(w, w.owners());
     EXPECT_FLOAT_EQ(Time.SelTime, departure + 0.5f);
     EXPECT_TRUE(owners_.route.RouteResults[3].startsWith(QStringLiteral("Depart ") +
                                                          CMQuorvel1::HoursToHHMM(departure + 0.5f)))

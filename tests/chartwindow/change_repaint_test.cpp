@@ -182,7 +182,7 @@ TEST_F(ChangeRepaintTest, EachChangeRepaintsTheChartOncePerTurnOfTheEventLoop)
          }},
         // The step moves the time, works the passage out again (the route
         // announces) and the command asks for a repaint of its own.
-        {"Tides >> with a calculated route", [&] { TideTimeCommands::TideRollPlus(w); }},
+        {"Tides >> with a calculated route", [&] { TideTimeCommands::TideRollPlus(w, w.owners()); }},
         // A route edit announces itself.
         {"a route point added",
          [&] {
@@ -215,7 +215,7 @@ TEST_F(ChangeRepaintTest, APaintLeavesTheRouteAndTheSelectedTimeAsTheyWere)
     TestSupport::DialogRecorder dialogs;
     frmChart& w = open();
     CalculateRoute();
-    TideTimeCommands::TideRollPlus(w);  // a saved selection and a re-run passage
+    TideTimeCommands::TideRollPlus(w, w.owners());  // a saved selection and a re-run passage
     Settle();
     QWidget* view = w.viewer()->viewport();
     const QByteArray before = RouteAndTimeDigest(owners_);
@@ -251,7 +251,7 @@ TEST_F(ChangeRepaintTest, EachChangeOfTheInstrumentsRepaintsTheChartOnce)
              }
          }},
         // The View switch sets every target's details through the owner.
-        {"Show AIS Details", [&] { ViewCommands::mnuShowAISDetails_Click(w); }},
+        {"Show AIS Details", [&] { ViewCommands::mnuShowAISDetails_Click(w.viewWindow()); }},
         // The CPA step switches an alarmed vessel's details on.
         {"an alarm in the CPA step",
          [&] {

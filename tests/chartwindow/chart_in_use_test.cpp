@@ -252,7 +252,7 @@ TEST_F(ChartInUseTest, AFailingLoadStepIsListedInTheOneMessageAfterTheLoad)
     });
     window_->Form_Load();
     SetWaypointReader({});
-    TideTimeCommands::AddCommands(*window_);
+    TideTimeCommands::AddCommands(*window_, window_->owners());
     window_->show();
     QCoreApplication::processEvents();
     frmChart& w = *window_;

@@ -258,8 +258,8 @@ TEST_F(ChartMouseWindowTest, ThePointerHandsOverInOrderAtTheClickedPoint)
     const auto record = [&](Action a, const char* name) {
         w.handOver(a, [&, name] {
             ran << QString::fromLatin1(name);
-            lat = w.cursorLat();
-            lon = w.cursorLon();
+            lat = static_cast<float>(w.cursorPosition().lat);
+            lon = static_cast<float>(w.cursorPosition().lon);
         });
     };
     record(Action::WrecksAt, "wrecks");

@@ -59,7 +59,7 @@ TEST_F(SampleAreaWindowTest, CogPlotDrawsADriftThatTidesForwardFollows)
     EXPECT_EQ(owners_.route.Shown().kind, ShownCalculation::CourseOverGround);
     EXPECT_TRUE(w.menuItem(QStringLiteral("mnuAnimate"))->isVisible());
 
-    TideTimeCommands::TideRollPlus(w);
+    TideTimeCommands::TideRollPlus(w, w.owners());
     ASSERT_FLOAT_EQ(Time.SelTime, 10.5f);
     RouteState fresh;
     CourseOverGroundEntry drift = *owners_.route.LastCourseOverGround;

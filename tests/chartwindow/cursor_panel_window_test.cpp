@@ -99,14 +99,14 @@ TEST_F(CursorPanelWindowTest, RouteEntryAndGpsFollowThePointer)
                                            QStringLiteral("nm @") + CMQuorvel1::FormatBearing(rb.bearingTrueDeg) +
                                            QStringLiteral("\u00B0T"));
     EXPECT_NEAR(rb.rangeNm, 4.9f, 0.3f);
-    EXPECT_EQ(w.gpsLabel()->text(), QStringLiteral("GPS\nfirst\nsecond\nthird\nfourth"));
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("lblGPS"))->text(), QStringLiteral("GPS\nfirst\nsecond\nthird\nfourth"));
 
     // The route cleared: the range line goes, the GPS label stays.
     owners_.route.CurrentLeg.StartSet = false;
     Running.GpsEnabled = false;
     movePointerTo(w, 41.35f, -70.85f);
     EXPECT_EQ(w.cursorPanelLines().size(), 2);
-    EXPECT_EQ(w.gpsLabel()->text(), QStringLiteral("GPS\nfirst\nsecond\nthird\nfourth"));
+    EXPECT_EQ(w.findChild<QLabel*>(QStringLiteral("lblGPS"))->text(), QStringLiteral("GPS\nfirst\nsecond\nthird\nfourth"));
 }
 
 TEST_F(CursorPanelWindowTest, PanelAndChartSwitchesShowTheCursorAgain)

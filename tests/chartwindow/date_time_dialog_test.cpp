@@ -291,7 +291,7 @@ TEST_F(DateDialog, MenuCommandSetsTheTimeAndCaptionAndDropsTheLastCalculation)
 {
     TestSupport::DialogRecorder rec;
     frmChart w(owners_);
-    TideTimeCommands::AddCommands(w);
+    TideTimeCommands::AddCommands(w, w.owners());
     QAction* date = w.menuItem(QStringLiteral("mnudate"));
     ASSERT_NE(date, nullptr);
     EXPECT_EQ(date->text(), QStringLiteral("&Date and Time"));
@@ -408,7 +408,7 @@ TEST_F(DateDialog, MenuCommandOpensOnTheAreaClock)
     owners_.area.LoadedAreaClock = {-5, QStringLiteral("EST")};
     TestSupport::DialogRecorder rec;
     frmChart w(owners_);
-    TideTimeCommands::AddCommands(w);
+    TideTimeCommands::AddCommands(w, w.owners());
     const QDateTime before = QDateTime::currentDateTimeUtc().addSecs(-5 * 3600);
     const auto [shownTime, shownDay] = OpeningOfDateCommand(w);
     const QDateTime after = QDateTime::currentDateTimeUtc().addSecs(-5 * 3600);
@@ -459,7 +459,7 @@ TEST_F(DateDialog, MenuCommandOpensOnTheTimeATideStepSelected)
     TestSupport::DialogRecorder rec;
     Config.UseTides = true;
     frmChart w(owners_);
-    TideTimeCommands::AddCommands(w);
+    TideTimeCommands::AddCommands(w, w.owners());
     Time.UserTime = true;
     Time.SelYear = 2026;
     Time.SelDayOfYear = 200;

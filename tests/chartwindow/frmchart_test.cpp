@@ -270,19 +270,19 @@ TEST_F(ChartWindowTest, LayerSwitchesPersistInTheConfigurationFile)
         std::function<bool(const ConfigRecord&)> on;
     };
     const Case cases[] = {
-        {"tidal streams", "mnuShowTidalStreams", [&] { ViewCommands::mnuShowTidalStreams_Click(w); },
+        {"tidal streams", "mnuShowTidalStreams", [&] { ViewCommands::mnuShowTidalStreams_Click(w.viewWindow()); },
          [](const ConfigRecord& c) { return c.ShowStreams == 1.0f; }},
-        {"tide heights", "mnushowTideHeights", [&] { ViewCommands::mnushowTideHeights_Click(w); },
+        {"tide heights", "mnushowTideHeights", [&] { ViewCommands::mnushowTideHeights_Click(w.viewWindow()); },
          [](const ConfigRecord& c) { return c.ShowTideHeights; }},
-        {"waypoints", "mnuShowWaypoints", [&] { ViewCommands::mnuShowWaypoints_Click(w); },
+        {"waypoints", "mnuShowWaypoints", [&] { ViewCommands::mnuShowWaypoints_Click(w.viewWindow()); },
          [](const ConfigRecord& c) { return c.ShowWaypoints == 1.0f; }},
-        {"chart boundaries", "mnuViewChartBoundaries", [&] { ViewCommands::mnuViewChartBoundaries_Click(w); },
+        {"chart boundaries", "mnuViewChartBoundaries", [&] { ViewCommands::mnuViewChartBoundaries_Click(w.viewWindow()); },
          [](const ConfigRecord& c) { return c.ShowChartBoundaries; }},
-        {"vectors", "mnuViewVectors", [&] { ViewCommands::mnuViewVectors_Click(w); },
+        {"vectors", "mnuViewVectors", [&] { ViewCommands::mnuViewVectors_Click(w.viewWindow()); },
          [](const ConfigRecord& c) { return c.ShowVectors; }},
-        {"wrecks", "mnuViewWrecksShow", [&] { ViewCommands::ToggleWrecksLayer(w); },
+        {"wrecks", "mnuViewWrecksShow", [&] { ViewCommands::ToggleWrecksLayer(w.viewWindow()); },
          [](const ConfigRecord& c) { return c.ShowWrecksLayer; }},
-        {"AIS details", "mnuShowAISDetails", [&] { ViewCommands::mnuShowAISDetails_Click(w); },
+        {"AIS details", "mnuShowAISDetails", [&] { ViewCommands::mnuShowAISDetails_Click(w.viewWindow()); },
          [](const ConfigRecord& c) { return c.ShowAisDetails; }},
     };
     for (const Case& c : cases) {
@@ -296,13 +296,13 @@ TEST_F(ChartWindowTest, LayerSwitchesPersistInTheConfigurationFile)
         EXPECT_EQ(c.on(fileConfig()), before);
     }
     // Streams off writes exactly 0.0, on exactly 1.0.
-    ViewCommands::mnuShowTidalStreams_Click(w);
+    ViewCommands::mnuShowTidalStreams_Click(w.viewWindow());
     EXPECT_EQ(fileConfig().ShowStreams, 0.0f);
-    ViewCommands::mnuShowTidalStreams_Click(w);
+    ViewCommands::mnuShowTidalStreams_Click(w.viewWindow());
     EXPECT_EQ(fileConfig().ShowStreams, 1.0f);
     // The vectors switch sets the program state too.
     const bool v = View.ShowVectors;
-    ViewCommands::mnuViewVectors_Click(w);
+    ViewCommands::mnuViewVectors_Click(w.viewWindow());
     EXPECT_EQ(View.ShowVectors, !v);
 
     // A dialog's change to the file is kept: the switch re-reads it first.
@@ -310,13 +310,13 @@ TEST_F(ChartWindowTest, LayerSwitchesPersistInTheConfigurationFile)
     other.Variation = -3.5f;
     ASSERT_FALSE(Records::WriteRecord(CMQuorvel1::ConfigFilePath(owners_.settings.AppDataFolder), kConfigRecordBytes, 1,
                                       EncodeConfigRecord(other)).has_value());
-    ViewCommands::mnuViewChartBoundaries_Click(w);
+    ViewCommands::mnuViewChartBoundaries_Click(w.viewWindow());
     EXPECT_EQ(fileConfig().Variation, -3.5f);
 
     // The toolbar switch hides the panel and shows the small button.
     w.show();
     const bool bar = Config.ShowToolbar;
-    ViewCommands::mnuShowToolBar_Click(w);
+    ViewCommands::mnuShowToolBar_Click(w.viewWindow());
     EXPECT_EQ(fileConfig().ShowToolbar, !bar);
     EXPECT_EQ(w.toolbarPanel()->isVisible(), !bar);
     EXPECT_EQ(w.findChild<QPushButton*>(QStringLiteral("cmdShowToolBar"))->isVisible(), bar);
@@ -374,19 +374,19 @@ TEST_F(ChartWindowTest, BrightnessStepsAndThumbnailSwitch)
     frmChart w(owners);
     w.Form_Load();
     for (int i = 0; i < 10; ++i)
-        ViewCommands::mnuViewNight_Click(w);
+        ViewCommands::mnuViewNight_Click(w.viewWindow());
     EXPECT_EQ(w.BrightnessLevel(), 10);  // nine steps from 100
-    ViewCommands::mnuIncreaseIntensity_Click(w);
+    ViewCommands::mnuIncreaseIntensity_Click(w.viewWindow());
     EXPECT_EQ(w.BrightnessLevel(), 20);
-    ViewCommands::mnuViewNormal_Click(w);
+    ViewCommands::mnuViewNormal_Click(w.viewWindow());
     EXPECT_EQ(w.BrightnessLevel(), 100);
 
     w.show();
     const bool shown = w.thumbnail()->isVisible();
     const bool checked = w.menuItem(QStringLiteral("mnuThumbShow"))->isChecked();
-    ViewCommands::mnuThumbShow_Click(w);
+    ViewCommands::mnuThumbShow_Click(w.viewWindow());
     EXPECT_NE(w.thumbnail()->isVisible(), shown);
-    ViewCommands::mnuThumbShow_Click(w);
+    ViewCommands::mnuThumbShow_Click(w.viewWindow());
     EXPECT_EQ(w.thumbnail()->isVisible(), shown);
     EXPECT_EQ(w.menuItem(QStringLiteral("mnuThumbShow"))->isChecked(), checked);
 }

@@ -65,7 +65,7 @@ protected:
     void setInput(frmChart& w, bool mouse)
     {
         if (Config.MouseAttached != mouse)
-            MenuCommands::mnuConfigMouseAttached_Click(w);
+            MenuCommands::mnuConfigMouseAttached_Click(w.menuWindow());
         ASSERT_EQ(Config.MouseAttached, mouse);
     }
 };
@@ -317,7 +317,7 @@ TEST_F(MenusToolbarTest, ViewPicturesFollowTheLayers)
     TestSupport::DialogRecorder dialogs;
     frmChart& w = open();
     if (Config.ShowTideHeights)
-        ViewCommands::mnushowTideHeights_Click(w);
+        ViewCommands::mnushowTideHeights_Click(w.viewWindow());
     ASSERT_FALSE(Config.ShowTideHeights);
     Config.ShowStreams = 0.5f;  // anything but exactly 1.0 is off
     click(w, Group::View, 0);

@@ -56,7 +56,7 @@ protected:
     {
         window_ = std::make_unique<frmChart>(owners_);
         window_->Form_Load();
-        TideTimeCommands::AddCommands(*window_);
+        TideTimeCommands::AddCommands(*window_, window_->owners());
         window_->show();
         QCoreApplication::processEvents();
         return *window_;

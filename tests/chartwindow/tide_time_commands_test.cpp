@@ -35,7 +35,7 @@ TEST(TideTimeCommands, StepsMoveTheSelectedTimeAndTheCaption)
     Config = ConfigRecord{};
     Config.UseTides = true;
     frmChart w(owners);
-    TideTimeCommands::AddCommands(w);
+    TideTimeCommands::AddCommands(w, w.owners());
     QAction* plus = w.findChild<QAction*>(QStringLiteral("mnuTideRollPlus"));
     QAction* minus = w.findChild<QAction*>(QStringLiteral("mnuTideRollMinus"));
     ASSERT_NE(plus, nullptr);
@@ -69,7 +69,7 @@ TEST(TideTimeCommands, HiddenWithoutTidalStreams)
     Config = ConfigRecord{};
     Config.UseTides = false;
     frmChart w(owners);
-    TideTimeCommands::AddCommands(w);
+    TideTimeCommands::AddCommands(w, w.owners());
     EXPECT_FALSE(w.findChild<QAction*>(QStringLiteral("mnuTideRollPlus"))->isVisible());
 }
 
@@ -160,7 +160,7 @@ TEST(TideTimeCommands, NowIsTheAreaClockWhateverTheComputersZone)
     Config.UseTides = true;
     owners.area.LoadedAreaClock = {-5, QStringLiteral("EST")};
     frmChart w(owners);
-    TideTimeCommands::AddCommands(w);
+    TideTimeCommands::AddCommands(w, w.owners());
     QAction* real = w.findChild<QAction*>(QStringLiteral("mnuselrealtime"));
     ASSERT_NE(real, nullptr);
 
@@ -181,7 +181,7 @@ TEST(TideTimeCommands, NowIsTheAreaClockWhateverTheComputersZone)
         Time.SelDay = 1;
         Running.ClockCounter = 600;
         before = QDateTime::currentDateTimeUtc();
-        TideTimeCommands::Timer1Tick(w);
+        TideTimeCommands::Timer1Tick(w, w.owners());
         ExpectOnAreaClock(w, before, QDateTime::currentDateTimeUtc(), hours, clock);
 
         // The first step in real time starts from the area's time of day.

@@ -276,7 +276,7 @@ TEST_F(WindCommandsTest, RoutePointsTakeTheForecastWindForTheirTime)
     TestSupport::DialogRecorder dialogs;
     frmChart& w = open();
     if (!Config.MouseAttached)
-        MenuCommands::mnuConfigMouseAttached_Click(w);
+        MenuCommands::mnuConfigMouseAttached_Click(w.menuWindow());
     importSample(w, dialogs, true, false);
     selectTimeInTheForecast();
     const std::optional<Slot> slot = slotAt(selectedUtcDays());
@@ -440,7 +440,7 @@ TEST_F(WindCommandsTest, ACoverageMessageOnAClickLeavesTheChartWholeAndComesOnce
     TestSupport::DialogRecorder dialogs;
     frmChart& w = open();
     if (!Config.MouseAttached)
-        MenuCommands::mnuConfigMouseAttached_Click(w);
+        MenuCommands::mnuConfigMouseAttached_Click(w.menuWindow());
     importSample(w, dialogs, true, false);
     ASSERT_FALSE(owners_.wind.data().steps().empty());
     ASSERT_TRUE(SelectedTime::SelectUserTime(owners_.time, owners_.model, owners_.settings.Config, owners_.route, QDate(2026, 1, 10), 12.0f));

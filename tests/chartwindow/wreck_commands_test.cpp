@@ -55,7 +55,7 @@ TEST_F(WreckCommandsTest, DetailsBetweenTheTwoCloseSampleWrecks)
     EXPECT_TRUE(wreckNames(owners_.area).contains("SAMPLE obstruction, Nantucket Sound"));
     Config.ShowWrecksLayer = true;
     if (!Config.MouseAttached)
-        MenuCommands::mnuConfigMouseAttached_Click(w);
+        MenuCommands::mnuConfigMouseAttached_Click(w.menuWindow());
     // Half a mile from each of the two Vineyard Sound wrecks.
     View.Cursor.lat = 41.415f + 0.5f / 60.0f;
     View.Cursor.lon = -70.79f;
@@ -117,7 +117,7 @@ TEST_F(WreckCommandsTest, SearchWrecksNarrowsTheLayer)
     // The Details group's Search Wrecks (touch input shows the group).
     Config.ShowWrecksLayer = true;
     if (Config.MouseAttached)
-        MenuCommands::mnuConfigMouseAttached_Click(w);
+        MenuCommands::mnuConfigMouseAttached_Click(w.menuWindow());
     QTest::mouseClick(w.toolbar().toolButton(frmChart::ToolGroup::Wrecks, 0), Qt::LeftButton);
     QToolButton* searchButton = w.toolbar().toolButton(frmChart::ToolGroup::Wrecks, 2);
     ASSERT_TRUE(searchButton->isVisible() && searchButton->isEnabled());
@@ -180,7 +180,7 @@ TEST_F(WreckCommandsTest, TheChannelAreaHasItsOwnWrecks)
         << wreckNames(owners_.area).join('|').toStdString();
     Config.ShowWrecksLayer = true;
     if (!Config.MouseAttached)
-        MenuCommands::mnuConfigMouseAttached_Click(w);
+        MenuCommands::mnuConfigMouseAttached_Click(w.menuWindow());
     View.Cursor.lat = 50.20f + 0.5f / 60.0f;
     View.Cursor.lon = -1.0f;
     bool seen = false;
@@ -244,7 +244,7 @@ TEST_F(WreckCommandsTest, CopyToUserSitesAddsTheSampleWreckAsTheLastSite)
     frmChart& w = open();
     Config.ShowWrecksLayer = true;
     if (!Config.MouseAttached)
-        MenuCommands::mnuConfigMouseAttached_Click(w);
+        MenuCommands::mnuConfigMouseAttached_Click(w.menuWindow());
     View.Cursor.lat = 41.415f;
     View.Cursor.lon = -70.79f;
     bool seen = false, added = false;

@@ -9,8 +9,6 @@
 #include "platform/messages.h"
 
 #include <QAction>
-#include <QEvent>
-#include <QLabel>
 #include <functional>
 
 namespace AisCommands {
@@ -19,23 +17,6 @@ namespace {
 
 bool AisRunning(const InstrumentReadings& running) { return running.AisEnabled || running.ReplayActive; }
 
-// A double-click on the GPS panel's lblMOB opens the target list.
-class DoubleClickFilter : public QObject {
-public:
-    DoubleClickFilter(QObject* parent, std::function<void()> action) : QObject(parent), action_(std::move(action)) {}
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (event->type() == QEvent::MouseButtonDblClick) {
-            action_();
-            return true;
-        }
-        return QObject::eventFilter(watched, event);
-    }
-
-private:
-    std::function<void()> action_;
-};
-
 // The details window on the target nearest the cursor, while AIS input or
 // a log replay runs.
 void ShowDetailsAtCursor(ChartShell& shell, InstrumentsState& instruments)
@@ -43,7 +24,7 @@ void ShowDetailsAtCursor(ChartShell& shell, InstrumentsState& instruments)
     if (!AisRunning(instruments.Running))
         return;
     instruments.SelectedAisTarget =
-        AIS::NearestTarget(instruments.Targets.targets(), {shell.cursorLat(), shell.cursorLon()});
+        AIS::NearestTarget(instruments.Targets.targets(), shell.cursorPosition());
     frmAisDetails::Open(instruments, shell.dialogParent());
     instruments.AnnounceTargets();
 }
@@ -62,7 +43,7 @@ bool ToggleFlagAtCursor(const ChartShell& shell, InstrumentsState& instruments, 
     if (!AisRunning(instruments.Running))
         return true;
     const std::span<AIS::AISTarget> targets = instruments.Targets.targets();
-    const std::optional<int> i = AIS::NearestTarget(targets, {shell.cursorLat(), shell.cursorLon()});
+    const std::optional<int> i = AIS::NearestTarget(targets, shell.cursorPosition());
     if (!i)
         return true;
     AIS::AISTarget& t = targets[static_cast<size_t>(*i)];
@@ -139,11 +120,11 @@ void Install(ChartShell& shell, InstrumentsState& instruments, SettingsState& se
     });
     shell.handOver(ChartShell::PointerAction::AisTargetAt,
                    [&shell, &instruments] { ShowDetailsAtCursor(shell, instruments); });
-    if (QLabel* mob = shell.mobLabel())
-        mob->installEventFilter(new DoubleClickFilter(mob, [&shell, &instruments] {
-            if (instruments.Running.AisEnabled)
-                frmAISSummary::Open(instruments.Targets, instruments.Running, shell.dialogParent());
-        }));
+    // A double-click on the GPS panel's MOB line opens the target list.
+    shell.onMobTextDoubleClicked([&shell, &instruments] {
+        if (instruments.Running.AisEnabled)
+            frmAISSummary::Open(instruments.Targets, instruments.Running, shell.dialogParent());
+    });
 
     const auto states = [&instruments, &settings] { return AisMenuStates(instruments.Running, settings.Config); };
     shell.addMenuStates(states);

@@ -7,8 +7,8 @@
 // at on the chart is handed over to it. Which of its items are
 // enabled, checked or shown is one function of the owners' state (a
 // MenuStates), applied through the shell.
-#include <QTimer>
 #include <QString>
+#include <QStringList>
 #include <QtCore/qnamespace.h>
 #include <functional>
 #include <optional>
@@ -19,9 +19,6 @@ struct Position;
 }
 
 class QAction;
-class QFrame;
-class QLabel;
-class QTimer;
 class QWidget;
 
 // The state of one item of the menu table; a field left empty is not
@@ -68,9 +65,9 @@ public:
     // own (scrolling, zoom, the layer keys).
     using ChartKeyHandler = std::function<bool(int key, Qt::KeyboardModifiers modifiers)>;
     virtual void addChartKeyHandler(ChartKeyHandler handler) = 0;
-    // The chart cursor, decimal degrees (south and west negative).
-    virtual float cursorLat() const = 0;
-    virtual float cursorLon() const = 0;
+    // The chart cursor: the selected position (32-bit figures, south and
+    // west negative).
+    virtual CMQuorvel1::Position cursorPosition() const = 0;
     // With touch input the chart cursor is first taken from the touch
     // cursor, where a pop-up item or a Details button acts; with a mouse it
     // stays where the pointer put it.
@@ -98,32 +95,71 @@ public:
     // moment.
     virtual void addMenuStates(std::function<MenuStates()> states) = 0;
 
-    // What the instruments reach of the window: the clock timer, which
-    // stops while the comms timer runs; the clock's routine (today's tides,
-    // the caption) that the instrument loop runs in its stead; the GPS
-    // panel's frame and labels; the toolbar faces of the connect buttons;
-    // the cursor read-outs rewritten when a track point is added; the view
-    // following the vessel.
-    virtual QTimer* clockTimer() const = 0;
+    // The chart window's clock: it ticks once a second while it runs and
+    // moves the selected time with the present. It stops while the comms
+    // timer runs, and is held still while a command or a calculation must
+    // not have the selected time moved under it (ClockHold).
+    virtual bool clockRunning() const = 0;
+    // Runs the clock (again) from now, one tick a second.
+    virtual void startClock() = 0;
+    virtual void stopClock() = 0;
+    // The clock's routine (today's tides, the caption), which the
+    // instrument loop runs in the clock's stead.
     virtual void runClockRoutine() = 0;
-    virtual QFrame* gpsFrame() const = 0;
-    virtual QLabel* gpsLabel() const = 0;
-    virtual QLabel* mobLabel() const = 0;
+
+    // What the instruments show in the side panel: the "GPS Details" frame
+    // shown or hidden, the GPS read-out's lines (none clear it), and what a
+    // double-click on the MOB line (the AIS target list) runs.
+    virtual void setGpsFrameVisible(bool visible) = 0;
+    virtual void showGpsReadout(const QStringList& lines) = 0;
+    virtual void onMobTextDoubleClicked(std::function<void()> run) = 0;
+    // The toolbar faces of the connect buttons.
     virtual void setToolPicture(ToolGroup group, int index, const QString& key) = 0;
+    // The cursor read-outs, rewritten when a track point is added.
     virtual void ShowCursorPosition() = 0;
-    virtual void LocateGPS(float& lat, float& lon) = 0;
+    // Scrolls the view to a position (the view following the vessel).
+    virtual void LocateGPS(const CMQuorvel1::Position& at) = 0;
+
+    // The route's displays a passage calculation changes: the passage
+    // animation items offered (or withdrawn, its animation stopped, when
+    // the selected time is set by hand), the leg list refilled from the
+    // route, the dividers switched off, Route > "&Results" offered, and the
+    // leg list showing a calculation's text and items.
+    virtual void offerAnimation() = 0;
+    virtual void withdrawAnimation() = 0;
+    virtual void showRouteLegs() = 0;
+    virtual void dividersOff() = 0;
+    virtual void offerResults() = 0;
+    virtual void showLegResults(const QString& text, const QStringList& items) = 0;
 };
 
-// Runs `f` with the shell's clock timer held still, so that its tick cannot
-// move the selected time meanwhile; a running clock runs again after.
+// Holds the shell's clock still for its lifetime, so that its tick cannot
+// move the selected time meanwhile; a clock that was running runs again
+// after.
+class ClockHold {
+public:
+    explicit ClockHold(ChartShell& shell) : shell_(shell), restart_(shell.clockRunning())
+    {
+        if (restart_)
+            shell_.stopClock();
+    }
+    ~ClockHold()
+    {
+        if (restart_)
+            shell_.startClock();
+    }
+    ClockHold(const ClockHold&) = delete;
+    ClockHold& operator=(const ClockHold&) = delete;
+
+private:
+    ChartShell& shell_;
+    bool restart_;
+};
+
+// Runs `f` with the shell's clock held still.
 template <typename F>
 void WithClockStopped(ChartShell& shell, F&& f)
 {
-    QTimer* clock = shell.clockTimer();
-    const bool running = clock && clock->isActive();
-    if (running)
-        clock->stop();
+    const ClockHold hold(shell);
     f();
-    if (running)
-        clock->start();
 }

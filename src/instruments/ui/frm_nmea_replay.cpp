@@ -105,7 +105,6 @@ namespace {
 const QString kRunnerName = QStringLiteral("ReplayCommands");
 const QString kPause = QStringLiteral("Pause Log Replay");
 const QString kResume = QStringLiteral("Resume Log Replay");
-constexpr int kClockMs = 1000;
 
 class ReplayRunner : public QObject {
 public:
@@ -148,17 +147,10 @@ public:
             Platform::MsgBox(QStringLiteral("Disconnect the GPS and AIS receivers before replaying a log."));
             return;
         }
-        QTimer* clock = shell_.clockTimer();
-        if (clock)
-            clock->stop();
+        shell_.stopClock();
         frmNMEAReplay dialog(settings_, shell_.dialogParent());
         dialog.exec();
-        auto restartClock = [clock] {
-            if (clock) {
-                clock->setInterval(kClockMs);
-                clock->start();
-            }
-        };
+        auto restartClock = [this] { shell_.startClock(); };
         if (!dialog.ReplayFileSelected) {
             restartClock();
             return;
@@ -219,15 +211,10 @@ public:
         timer_->stop();
         replay_.Halt();
         // Nothing feeds the read-out from now on: it says so once, here.
-        if (QLabel* label = shell_.gpsLabel())
-            label->setText(CMQuorvel1::GpsLabelLines(settings_.Config, GpsReadoutOf(instruments_.Running))
-                               .join(QLatin1Char('\n')));
+        shell_.showGpsReadout(CMQuorvel1::GpsLabelLines(settings_.Config, GpsReadoutOf(instruments_.Running)));
         SetPauseCaptions(kPause);
         ShowMenuStates();
-        if (QTimer* clock = shell_.clockTimer()) {
-            clock->setInterval(kClockMs);
-            clock->start();
-        }
+        shell_.startClock();
         shell_.refresh();
     }
 

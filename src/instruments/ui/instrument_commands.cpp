@@ -79,7 +79,6 @@ public:
     }
 
     static constexpr int kCommsMs = 75;
-    static constexpr int kClockMs = 1000;
 
     Instruments::InstrumentLoop& loop() { return loop_; }
     Instruments::InstrumentConnection& connection() { return connection_; }
@@ -97,11 +96,9 @@ public:
         for (const auto& [index, key] : o.faces)
             shell_.setToolPicture(ChartShell::ToolGroup::Settings, index, key);
         if (o.gpsFrameShown)
-            if (QFrame* frame = shell_.gpsFrame())
-                frame->setVisible(*o.gpsFrameShown);
+            shell_.setGpsFrameVisible(*o.gpsFrameShown);
         if (o.clearGpsLabel)
-            if (QLabel* label = shell_.gpsLabel())
-                label->clear();
+            shell_.showGpsReadout({});
         if (o.monitorUnloaded)
             UnloadMonitor();
         SyncTimers();
@@ -113,19 +110,14 @@ public:
 
     void SyncTimers()
     {
-        QTimer* clock = shell_.clockTimer();
         if (connection_.CommsTimerShouldRun()) {
             if (!paused_ && !comms_->isActive())
                 comms_->start();
-            if (clock)
-                clock->stop();
+            shell_.stopClock();
         } else {
             comms_->stop();
-            if (clock) {
-                clock->setInterval(kClockMs);
-                if (!clock->isActive())
-                    clock->start();
-            }
+            if (!shell_.clockRunning())
+                shell_.startClock();
         }
     }
 
@@ -193,11 +185,7 @@ private:
         connect(&instruments, &InstrumentsState::clockRoutineWanted, this, [&shell] { shell.runClockRoutine(); });
         connect(&instruments, &InstrumentsState::trackPointAdded, this, [&shell] { shell.ShowCursorPosition(); });
         connect(&instruments, &InstrumentsState::followWanted, this,
-                [&shell](const CMQuorvel1::Position& at) {
-                    float lat = static_cast<float>(at.lat);
-                    float lon = static_cast<float>(at.lon);
-                    shell.LocateGPS(lat, lon);
-                });
+                [&shell](const CMQuorvel1::Position& at) { shell.LocateGPS(at); });
         h.minimised = [&shell] { return shell.dialogParent()->isMinimized(); };
         // A message box shown from the tick would hold the comms timer, whose
         // tick has not returned, until the user closes it: the read-out, the
@@ -272,8 +260,7 @@ void InstallSettingsAndDiagnostics(ChartShell& shell, InstrumentsState& instrume
         // and menus agree that nothing is connected.
         c->Apply(c->connection().GpsDisable());
         c->Apply(c->connection().AisDisable());
-        if (QTimer* clock = shell.clockTimer())
-            clock->stop();
+        shell.stopClock();
         {
             frmCommsInfo window(settings, shell.dialogParent(), [c](int port) { return c->loop().PortHeld(port); });
             window.exec();

@@ -17,60 +17,18 @@
 #include "streams/selected_time.h"
 #include "weather/wind_lookup.h"
 
-#include <QPointer>
-#include <QTimer>
 #include <QWidget>
 
 namespace CalculatorCommands {
 
 using RouteCommands::RouteInteraction;
 
-PassageWindows::ChartLink LinkChart(ChartShell& shell, RouteInteraction& routeChart, QTimer* clockTimer,
-                                    const SettingsState& settings, const SeaAreaState& area, const WindState& wind)
+Passage::ArrivalWindLookup ForecastArrivalWind(const SettingsState& settings, const SeaAreaState& area,
+                                               const WindState& wind)
 {
-    // The links outlive no window: each checks that the window's route
-    // displays are still there.
-    QPointer<RouteInteraction> r(&routeChart);
-    ChartShell* s = &shell;
-    QPointer<QTimer> clock(clockTimer);
-    PassageWindows::ChartLink link;
-    link.clockTimer = [clock]() -> QTimer* { return clock; };
-    link.refreshView = [r, s] {
-        if (r)
-            s->refresh();
-    };
-    link.updateStatusBar = [r, s] {
-        if (r)
-            s->updateStatus();
-    };
-    link.updateCaption = [r, s] {
-        if (r)
-            s->updateCaption();
-    };
-    link.animateMenusEnable = [r] {
-        if (r)
-            r->OfferAnimation();
-    };
-    link.updateRouteCombo = [r] {
-        if (r)
-            r->ShowLegs();
-    };
-    link.dividersOff = [r] {
-        if (r)
-            r->DividersOff();
-    };
-    link.enableResultsMenu = [r] {
-        if (r)
-            r->OfferResults(true);
-    };
-    link.showLegResults = [r](const QString& text, const QStringList& items) {
-        if (r)
-            r->ShowLegResults(text, items);
-    };
-    // The results window's closing lookup: the forecast wind, once the wind
-    // data is installed; its times are on the area's clock.
-    link.arrivalWind = [&settings, &area, &wind](const CMQuorvel1::Position& where,
-                                          const Moment& t) -> std::optional<std::pair<float, float>> {
+    // The forecast's times are on the area's clock.
+    return [&settings, &area, &wind](const CMQuorvel1::Position& where,
+                                     const Moment& t) -> std::optional<std::pair<float, float>> {
         const double clockHours =
             CMQuorvel1::AreaClockHoursFromUT(area.LoadedAreaClock, settings.Config.SummerTime);
         const auto found = SmartMet::ForecastWindAt(wind, clockHours, where, t);
@@ -78,7 +36,6 @@ PassageWindows::ChartLink LinkChart(ChartShell& shell, RouteInteraction& routeCh
             return std::nullopt;
         return std::make_pair(found->Speed, found->Direction);
     };
-    return link;
 }
 
 namespace {
@@ -104,11 +61,10 @@ void RerunPassage(ChartShell& shell, RouteState& route, SelectedTimeState& time,
 
 void Install(ChartShell& shell, RouteState& route, SelectedTimeState& time, SettingsState& settings,
              TidalModelState& model, InstrumentReadings& running, ChartViewState& chartView,
-             const SeaAreaState& area, const WindState& wind, RouteInteraction& routeChart, QTimer* clockTimer,
+             const SeaAreaState& area, const WindState& wind, RouteInteraction& routeChart,
              PassageWindows::CalculatorButtons buttons)
 {
-    PassageWindows::ChartLink link = LinkChart(shell, routeChart, clockTimer, settings, area, wind);
-    link.buttons = std::move(buttons);
+    const PassageWindows::Services link{&shell, ForecastArrivalWind(settings, area, wind), std::move(buttons)};
     // The tide steps ask for the shown passage at the new time.
     QObject::connect(&time, &SelectedTimeState::passageRerunWanted, &routeChart,
                      [&shell, &route, &time, &model, &settings, &routeChart] {
@@ -118,14 +74,14 @@ void Install(ChartShell& shell, RouteState& route, SelectedTimeState& time, Sett
                                                      &area, link] {
         chartView.RouteDragMode = false;
         frmcalcroute calc(route, settings, model, running, chartView, time, area, shell.dialogParent());
-        calc.setChartLink(link);
+        calc.setServices(link);
         calc.exec();
         shell.refresh();
     });
     shell.bindCommand(QStringLiteral("mnuRouteOptimise"), [&shell, &route, &time, &settings, &model, &running,
                                                            &chartView, &area, link] {
         frmRouteOptDeparture opt(route, settings, model, running, chartView, time, area, shell.dialogParent());
-        opt.setChartLink(link);
+        opt.setServices(link);
         opt.exec();
     });
     shell.bindCommand(QStringLiteral("mnuLastRouteResults"), [&shell, &route, &settings, &time, link] {
@@ -135,7 +91,7 @@ void Install(ChartShell& shell, RouteState& route, SelectedTimeState& time, Sett
             return;
         }
         frmresults results(route, settings, time, shell.dialogParent());
-        results.setChartLink(link);
+        results.setServices(link);
         results.exec();
     });
     shell.bindCommand(QStringLiteral("mnuRouteResultsReview"), [&shell, &route] {

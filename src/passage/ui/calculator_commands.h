@@ -6,7 +6,6 @@
 #include "core/ui/chart_shell.h"
 #include "passage/ui/passage_windows.h"
 
-class QTimer;
 class RouteState;
 class SeaAreaState;
 class SelectedTimeState;
@@ -22,21 +21,20 @@ class RouteInteraction;
 
 namespace CalculatorCommands {
 
-// What the calculator windows reach of the chart window: handed to each
-// window the passage commands open.
-// The results window's closing wind comes from the forecast `wind` holds.
-PassageWindows::ChartLink LinkChart(ChartShell& shell, RouteCommands::RouteInteraction& routeChart, QTimer* clockTimer,
-                                    const SettingsState& settings, const SeaAreaState& area, const WindState& wind);
+// The results window's closing wind lookup: the forecast `wind` holds, its
+// times on the clock of `area`.
+Passage::ArrivalWindLookup ForecastArrivalWind(const SettingsState& settings, const SeaAreaState& area,
+                                               const WindState& wind);
 
 // Binds the commands; the window's construction runs it once. Each
-// calculator window they open is handed what it reaches of the chart.
-// `clockTimer` is the chart's clock, held still while a calculation runs;
+// calculator window they open is handed the shell, whose clock is held
+// still while a calculation runs, and the forecast's arrival wind;
 // `buttons` are the calculator's Wind and Tack commands. The present time
 // and the forecast's times (of `wind`) are on the clock of `area`; the
 // GPS fix is the instruments' `running` fields'.
 void Install(ChartShell& shell, RouteState& route, SelectedTimeState& time, SettingsState& settings,
              TidalModelState& model, InstrumentReadings& running, ChartViewState& chartView,
              const SeaAreaState& area, const WindState& wind, RouteCommands::RouteInteraction& routeChart,
-             QTimer* clockTimer, PassageWindows::CalculatorButtons buttons);
+             PassageWindows::CalculatorButtons buttons);
 
 }  // namespace CalculatorCommands

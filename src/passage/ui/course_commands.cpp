@@ -21,15 +21,14 @@ MenuStates CourseMenuStates(const RouteState& route)
 
 void Install(ChartShell& shell, RouteState& route, SettingsState& settings, TidalModelState& model,
              const InstrumentReadings& running, ChartViewState& chartView, SelectedTimeState& time,
-             const SeaAreaState& area, const WindState& forecast, RouteCommands::RouteInteraction& routeChart,
-             QTimer* clockTimer, frmCalcCOG::UploadAction upload,
+             const SeaAreaState& area, const WindState& forecast, frmCalcCOG::UploadAction upload,
              std::function<void(frmCalcCOG&)> wind)
 {
-    const PassageWindows::ChartLink link = CalculatorCommands::LinkChart(shell, routeChart, clockTimer, settings, area, forecast);
+    const PassageWindows::Services link{&shell, CalculatorCommands::ForecastArrivalWind(settings, area, forecast), {}};
     shell.bindCommand(QStringLiteral("mnuCalcCOG"), [&shell, &route, &settings, &model, &running, &chartView, &time,
                                                      link, upload, wind] {
         frmCalcCOG w(route, settings, model, running, chartView, time, shell.dialogParent());
-        w.setChartLink(link);
+        w.setServices(link);
         w.setUploadAction(upload);
         w.setWindAction(wind);
         w.exec();
@@ -38,7 +37,7 @@ void Install(ChartShell& shell, RouteState& route, SettingsState& settings, Tida
     shell.bindCommand(QStringLiteral("mnuCalcMOB"), [&shell, &route, &settings, &model, &running, &chartView, &time,
                                                      link] {
         frmCalcMOB w(route, settings, model, running, chartView, time, shell.dialogParent());
-        w.setChartLink(link);
+        w.setServices(link);
         w.exec();
         shell.refresh();
     });
@@ -50,7 +49,7 @@ void Install(ChartShell& shell, RouteState& route, SettingsState& settings, Tida
         }
         chartView.RouteDragMode = false;
         frmDiverRoute w(route, settings, model, time, area, shell.dialogParent());
-        w.setChartLink(link);
+        w.setServices(link);
         w.exec();
         shell.refresh();
     });

@@ -6,7 +6,6 @@
 #include "core/ui/chart_shell.h"
 #include "passage/ui/frmcalccog.h"
 
-class QTimer;
 class RouteState;
 class SeaAreaState;
 class SelectedTimeState;
@@ -15,10 +14,6 @@ struct InstrumentReadings;
 class TidalModelState;
 class ChartViewState;
 class WindState;
-
-namespace RouteCommands {
-class RouteInteraction;
-}
 
 namespace CourseCommands {
 
@@ -35,8 +30,7 @@ MenuStates CourseMenuStates(const RouteState& route);
 // the instruments' `running` fields'.
 void Install(ChartShell& shell, RouteState& route, SettingsState& settings, TidalModelState& model,
              const InstrumentReadings& running, ChartViewState& chartView, SelectedTimeState& time,
-             const SeaAreaState& area, const WindState& forecast, RouteCommands::RouteInteraction& routeChart,
-             QTimer* clockTimer,
+             const SeaAreaState& area, const WindState& forecast,
              frmCalcCOG::UploadAction upload = {}, std::function<void(frmCalcCOG&)> wind = {});
 
 }  // namespace CourseCommands

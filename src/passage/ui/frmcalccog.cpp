@@ -1,5 +1,7 @@
 #include "passage/ui/frmcalccog.h"
 
+#include "core/ui/chart_shell.h"
+
 #include "ais/instrument_readings.h"
 #include "core/angles.h"
 #include "core/config.h"
@@ -171,7 +173,7 @@ frmCalcCOG::frmCalcCOG(RouteState& route, SettingsState& settings, TidalModelSta
     Form_Load();
 }
 
-void frmCalcCOG::setChartLink(PassageWindows::ChartLink link) { link_ = std::move(link); }
+void frmCalcCOG::setServices(PassageWindows::Services services) { services_ = std::move(services); }
 
 void frmCalcCOG::setUploadAction(UploadAction upload)
 {
@@ -253,7 +255,8 @@ void frmCalcCOG::chkWindOptions_Click()
     const bool on = chkWindOptions->isChecked();
     frameWind->setVisible(on);
     settings_.KeepConfigInStep([on](ConfigRecord& c) { c.ShowWindOverRoute = on; });
-    PassageWindows::Call(link_.refreshView);
+    if (services_.chart)
+        services_.chart->refresh();
 }
 
 void frmCalcCOG::chkShowWaypoints_Click()
@@ -285,7 +288,11 @@ void frmCalcCOG::fillist_Click()
         Platform::MsgBox(message);
 }
 
-void frmCalcCOG::RefreshLegs() { PassageWindows::Call(link_.updateRouteCombo); }
+void frmCalcCOG::RefreshLegs()
+{
+    if (services_.chart)
+        services_.chart->showRouteLegs();
+}
 
 void frmCalcCOG::cmdcopytostart_Click()
 {
@@ -421,16 +428,20 @@ void frmCalcCOG::cmdOK_Click()
         entry.endName = route_.Route[1].StartName;
     const Passage::CourseOverGroundOutput out =
         Passage::RunProgramCourseOverGround(route_, model_, settings_.Config, time_.Selected(), chartView_, entry);
-    if (link_.showLegResults && !out.legListItems.isEmpty())
-        link_.showLegResults(out.legListItems.first(), out.legListItems);
-    PassageWindows::Call(link_.enableResultsMenu);
-    PassageWindows::Call(link_.animateMenusEnable);
+    if (services_.chart && !out.legListItems.isEmpty())
+        services_.chart->showLegResults(out.legListItems.first(), out.legListItems);
+    if (services_.chart)
+        services_.chart->offerResults();
+    if (services_.chart)
+        services_.chart->offerAnimation();
     hide();
     accept();
     frmresults results(route_, settings_, time_, parentWidget());
-    results.setChartLink(link_);
+    results.setServices(services_);
     results.exec();
     chartView_.DividersMode = false;
-    PassageWindows::Call(link_.dividersOff);
-    PassageWindows::Call(link_.refreshView);
+    if (services_.chart)
+        services_.chart->dividersOff();
+    if (services_.chart)
+        services_.chart->refresh();
 }

@@ -38,7 +38,7 @@ public:
     frmCalcCOG(RouteState& route, SettingsState& settings, TidalModelState& model, const InstrumentReadings& running,
                ChartViewState& chartView, const SelectedTimeState& time, QWidget* parent = nullptr);
 
-    void setChartLink(PassageWindows::ChartLink link);
+    void setServices(PassageWindows::Services services);
     // "Copy Dest to GPS" is enabled only while it has an upload to open.
     void setUploadAction(UploadAction upload);
     // "Enter Wind" is enabled only while it has the wind window to open;
@@ -106,7 +106,7 @@ private:
     const InstrumentReadings& running_;
     ChartViewState& chartView_;
     const SelectedTimeState& time_;
-    PassageWindows::ChartLink link_;
+    PassageWindows::Services services_;
     UploadAction upload_;
     std::function<void(frmCalcCOG&)> wind_;
 };

@@ -1,5 +1,7 @@
 #include "passage/ui/frmcalcmob.h"
 
+#include "core/ui/chart_shell.h"
+
 #include "ais/instrument_readings.h"
 #include "core/config.h"
 #include "core/position_text.h"
@@ -159,7 +161,8 @@ void frmCalcMOB::Cmdgpstostart_Click()
     txtstartlat->setText(CMQuorvel1::LatitudeToText(state.GpsFix.lat));
     txtstartlon->setText(CMQuorvel1::LongitudeToText(state.GpsFix.lon));
     PassageWindows::StartAtGps(route_, state);
-    PassageWindows::Call(link_.updateRouteCombo);
+    if (services_.chart)
+        services_.chart->showRouteLegs();
 }
 
 void frmCalcMOB::cmdUseSOG_Click() { Txtboatspeed->setText(Passage::PlainNumber(running_.GpsSog)); }
@@ -188,6 +191,8 @@ void frmCalcMOB::cmdOK_Click()
     if (out.ashore)
         Platform::MsgBox(Passage::AshoreText(*out.ashore));
     accept();
-    PassageWindows::Call(link_.animateMenusEnable);
-    PassageWindows::Call(link_.refreshView);
+    if (services_.chart)
+        services_.chart->offerAnimation();
+    if (services_.chart)
+        services_.chart->refresh();
 }

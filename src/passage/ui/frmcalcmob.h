@@ -25,7 +25,7 @@ public:
     // `model`; the GPS fix and speed are the instruments' `running` fields.
     frmCalcMOB(RouteState& route, SettingsState& settings, TidalModelState& model, const InstrumentReadings& running,
                ChartViewState& chartView, const SelectedTimeState& time, QWidget* parent = nullptr);
-    void setChartLink(PassageWindows::ChartLink link) { link_ = std::move(link); }
+    void setServices(PassageWindows::Services services) { services_ = std::move(services); }
 
     void Form_Load();
     void Cmdgpstostart_Click();
@@ -56,5 +56,5 @@ private:
     const InstrumentReadings& running_;
     ChartViewState& chartView_;
     const SelectedTimeState& time_;
-    PassageWindows::ChartLink link_;
+    PassageWindows::Services services_;
 };

@@ -15,6 +15,7 @@
 #include "passage/route_calculation.h"
 #include "passage/route_edits.h"
 #include "passage/ui/frmresults.h"
+#include "core/ui/chart_shell.h"
 #include "passage/ui/passage_windows.h"
 #include "platform/messages.h"
 #include "streams/selected_time.h"
@@ -36,9 +37,9 @@
 #include <cmath>
 
 
-void frmcalcroute::setChartLink(PassageWindows::ChartLink link)
+void frmcalcroute::setServices(PassageWindows::Services services)
 {
-    link_ = std::move(link);
+    services_ = std::move(services);
     Form_Load();
 }
 
@@ -184,8 +185,8 @@ void frmcalcroute::Form_Load()
     cmdrtecancel->setText(QStringLiteral("Cancel"));
     lsthrs->clear();
     lstmins->clear();
-    cmdWind->setEnabled(static_cast<bool>(link_.buttons.wind));
-    cmdTack->setEnabled(static_cast<bool>(link_.buttons.tack));
+    cmdWind->setEnabled(static_cast<bool>(services_.buttons.wind));
+    cmdTack->setEnabled(static_cast<bool>(services_.buttons.tack));
 
     float total = 0;
     List1->addItems(Passage::LegListLines(route_.Route, &total));
@@ -225,7 +226,7 @@ void frmcalcroute::Form_Load()
     if (leeway) {
         txtLeeway->setText(Passage::PlainNumber(settings_.Config.LeewayAngle));
         chkLeeway->setChecked(true);
-        if (link_.buttons.tack)
+        if (services_.buttons.tack)
             cmdTack_Click();
     }
 }
@@ -253,7 +254,8 @@ void frmcalcroute::List1_Click()
 void frmcalcroute::afterRouteEdit()
 {
     Form_Load();
-    PassageWindows::Call(link_.updateRouteCombo);
+    if (services_.chart)
+        services_.chart->showRouteLegs();
 }
 
 void frmcalcroute::cmdmodify_Click()
@@ -323,16 +325,16 @@ void frmcalcroute::cmdCopy_Click()
 
 void frmcalcroute::cmdWind_Click()
 {
-    if (!link_.buttons.wind)
+    if (!services_.buttons.wind)
         return;
-    link_.buttons.wind(*this);
+    services_.buttons.wind(*this);
     cmdTack_Click();
 }
 
 void frmcalcroute::cmdTack_Click()
 {
-    if (link_.buttons.tack)
-        link_.buttons.tack(*this);
+    if (services_.buttons.tack)
+        services_.buttons.tack(*this);
 }
 
 void frmcalcroute::lsthrs_Click()
@@ -381,7 +383,7 @@ void frmcalcroute::Cmdrteok_Click()
     }
     if (!PassageWindows::LegSpeedsAccepted(route_.Route))
         return;
-    CalculationGuard guard(link_.clock());
+    CalculationGuard guard(services_.chart);
     // The departure is the selected time from here on: the streams drawn,
     // the caption, the tide steps and the animation start from it.
     SelectedTime::SelectDeparture(time_, model_, settings_.Config, *t.hours,
@@ -389,7 +391,8 @@ void frmcalcroute::Cmdrteok_Click()
     cmdCopy->hide();
     cmdrtecancel->hide();
     Cmdrteok->hide();
-    PassageWindows::Call(link_.enableResultsMenu);
+    if (services_.chart)
+        services_.chart->offerResults();
     const bool leeway = chkLeeway->isChecked();
     if (leeway) {
         route_.LeewayActive = 1;
@@ -407,11 +410,12 @@ void frmcalcroute::Cmdrteok_Click()
                                             route_.EnteredLeeway,
                                             [this](int percent) { ProgressBar1->setValue(percent); });
     chartView_.DividersMode = false;
-    const PassageWindows::ChartLink& chart = link_;
-    if (chart.showLegResults)
-        chart.showLegResults(out.legListText, out.legListItems);
-    PassageWindows::Call(chart.updateStatusBar);
-    PassageWindows::Call(chart.updateCaption);
+    if (services_.chart)
+        services_.chart->showLegResults(out.legListText, out.legListItems);
+    if (services_.chart)
+        services_.chart->updateStatus();
+    if (services_.chart)
+        services_.chart->updateCaption();
     if (!out.unreached.isEmpty())
         Platform::MsgBox(out.UnreachedMessage(), Platform::MsgButtons::Ok, Platform::kTitle,
                          Platform::MsgIcon::Warning);
@@ -419,8 +423,10 @@ void frmcalcroute::Cmdrteok_Click()
     accept();
     route_.Announce();
     frmresults results(route_, settings_, time_, parentWidget(), true);
-    results.setChartLink(link_);
+    results.setServices(services_);
     results.exec();
-    PassageWindows::Call(chart.dividersOff);
-    PassageWindows::Call(chart.refreshView);
+    if (services_.chart)
+        services_.chart->dividersOff();
+    if (services_.chart)
+        services_.chart->refresh();
 }

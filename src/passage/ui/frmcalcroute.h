@@ -103,10 +103,10 @@ public:
     // What the window reaches of the chart window (and hands on to the
     // windows it opens).
     // The window loads again with it ("Wind" and "Tack ?" come with it).
-    void setChartLink(PassageWindows::ChartLink link);
+    void setServices(PassageWindows::Services services);
 
 private:
-    PassageWindows::ChartLink link_;
+    PassageWindows::Services services_;
     void setExpanded(bool on);
     void afterRouteEdit();
     std::optional<float> departureH_;

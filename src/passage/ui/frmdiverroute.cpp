@@ -1,5 +1,7 @@
 #include "passage/ui/frmdiverroute.h"
 
+#include "core/ui/chart_shell.h"
+
 #include "charts/sea_area_state.h"
 #include "core/area_clock.h"
 #include "core/navigation.h"
@@ -176,8 +178,8 @@ void frmDiverRoute::cmdmodify_Click()
     route_.Route[leg].DiveStop = static_cast<int16_t>(*dive.value);
     RouteEditing::LinkLegs(route_);
     route_.Announce();
-    if (link_.showLegResults)
-        link_.showLegResults(QString(), {});
+    if (services_.chart)
+        services_.chart->showLegResults(QString(), {});
     Form_Load();
 }
 
@@ -220,16 +222,21 @@ void frmDiverRoute::Cmdrteok_Click()
                                   CMQuorvel1::AreaClockNow(area_.LoadedAreaClock, settings_.Config.SummerTime));
     const Passage::RouteCalculationOutput out =
         Passage::RunProgramDiveRoute(route_, model_, settings_.Config, time_.OnSelectedDay(*dep.hours));
-    if (link_.showLegResults)
-        link_.showLegResults(out.legListText, out.legListItems);
-    PassageWindows::Call(link_.updateStatusBar);
-    PassageWindows::Call(link_.updateCaption);
-    PassageWindows::Call(link_.enableResultsMenu);
-    PassageWindows::Call(link_.animateMenusEnable);
+    if (services_.chart)
+        services_.chart->showLegResults(out.legListText, out.legListItems);
+    if (services_.chart)
+        services_.chart->updateStatus();
+    if (services_.chart)
+        services_.chart->updateCaption();
+    if (services_.chart)
+        services_.chart->offerResults();
+    if (services_.chart)
+        services_.chart->offerAnimation();
     hide();
     accept();
     frmresults results(route_, settings_, time_, parentWidget());
-    results.setChartLink(link_);
+    results.setServices(services_);
     results.exec();
-    PassageWindows::Call(link_.refreshView);
+    if (services_.chart)
+        services_.chart->refresh();
 }

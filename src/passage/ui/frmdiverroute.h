@@ -27,7 +27,7 @@ public:
     // present time is read on the clock of `area`.
     frmDiverRoute(RouteState& route, SettingsState& settings, TidalModelState& model, SelectedTimeState& time,
                   const SeaAreaState& area, QWidget* parent = nullptr);
-    void setChartLink(PassageWindows::ChartLink link) { link_ = std::move(link); }
+    void setServices(PassageWindows::Services services) { services_ = std::move(services); }
 
     // The window's load, also its refresh after Accept.
     void Form_Load();
@@ -66,5 +66,5 @@ private:
     TidalModelState& model_;
     SelectedTimeState& time_;
     const SeaAreaState& area_;
-    PassageWindows::ChartLink link_;
+    PassageWindows::Services services_;
 };

@@ -289,7 +289,7 @@ void frmOptResults::CalculateCourseToSteer(int bar)
     chartView_.RouteDragMode = false;
     frmcalcroute calc(route_, settings_, model_, running_, chartView_, time_, area_, parentWidget(),
                       static_cast<float>(Passage::DepartureHourOf(graph_, bar)));
-    calc.setChartLink(link_);
+    calc.setServices(services_);
     calc.exec();
     accept();
 }

@@ -103,13 +103,13 @@ public:
 
     // What the window reaches of the chart window (and hands on to the
     // windows it opens).
-    void setChartLink(PassageWindows::ChartLink link) { link_ = std::move(link); }
+    void setServices(PassageWindows::Services services) { services_ = std::move(services); }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    PassageWindows::ChartLink link_;
+    PassageWindows::Services services_;
     Passage::OptimumGraph graph_;
     std::optional<int> popUpBar_;
     RouteState& route_;

@@ -6,6 +6,7 @@
 #include "core/number_patterns.h"
 #include "core/position_text.h"
 #include "core/route_records.h"
+#include "core/ui/chart_shell.h"
 #include "passage/ui/passage_windows.h"
 #include "streams/program_streams.h"
 
@@ -165,11 +166,13 @@ void frmresults::closingWork()
     finished_ = true;
     lstResults->clear();
     hide();
-    if (afterRouteCalculation_ && !settings_.Config.UserEnteredWind && link_.arrivalWind)
-        Passage::ApplyArrivalWinds(route_.Route, time_.Selected(), link_.arrivalWind, &route_.LegWinds);
+    if (afterRouteCalculation_ && !settings_.Config.UserEnteredWind && services_.arrivalWind)
+        Passage::ApplyArrivalWinds(route_.Route, time_.Selected(), services_.arrivalWind, &route_.LegWinds);
     route_.Announce();
-    PassageWindows::Call(link_.animateMenusEnable);
-    PassageWindows::Call(link_.refreshView);
+    if (services_.chart)
+        services_.chart->offerAnimation();
+    if (services_.chart)
+        services_.chart->refresh();
 }
 
 void frmresults::cmdresultsok_Click()

@@ -47,7 +47,7 @@ public:
 
     // What the window reaches of the chart window (and hands on to the
     // windows it opens).
-    void setChartLink(PassageWindows::ChartLink link) { link_ = std::move(link); }
+    void setServices(PassageWindows::Services services) { services_ = std::move(services); }
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -55,7 +55,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    PassageWindows::ChartLink link_;
+    PassageWindows::Services services_;
     void closingWork();
     RouteState& route_;
     SettingsState& settings_;

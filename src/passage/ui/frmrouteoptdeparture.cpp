@@ -7,6 +7,7 @@
 #include "passage/passage_texts.h"
 #include "passage/route_edits.h"
 #include "passage/ui/frmoptresults.h"
+#include "core/ui/chart_shell.h"
 #include "passage/ui/passage_windows.h"
 #include "platform/messages.h"
 
@@ -105,7 +106,8 @@ void frmRouteOptDeparture::cmdreverse_Click()
     Passage::ReverseCalculatorRoute(route_.Route, &route_.LegWinds);
     route_.Announce();
     Form_Load();
-    PassageWindows::Call(link_.updateRouteCombo);
+    if (services_.chart)
+        services_.chart->showRouteLegs();
 }
 
 void frmRouteOptDeparture::cmdOptimise_Click()
@@ -118,8 +120,9 @@ void frmRouteOptDeparture::cmdOptimise_Click()
     // itself works a shown passage out again.
     if (!PassageWindows::LegSpeedsAccepted(route_.Route))
         return;
-    PassageWindows::Call(link_.enableResultsMenu);
-    guard_ = std::make_unique<CalculationGuard>(link_.clock());
+    if (services_.chart)
+        services_.chart->offerResults();
+    guard_ = std::make_unique<CalculationGuard>(services_.chart);
     searching_ = true;
     for (QWidget* w : std::initializer_list<QWidget*>{cmdOptimise, cmdreverse, cmdrtecancel})
         w->setEnabled(false);
@@ -188,17 +191,20 @@ void frmRouteOptDeparture::searchFinished()
         Passage::ApplyProgramDepartureSearch(route_, model_, settings_.Config, job_, std::move(*result));
     const std::optional<Passage::RouteCalculationOutput>& shown = out.shownPassage;
     route_.Announce();
-    const PassageWindows::ChartLink& chart = link_;
-    if (shown && chart.showLegResults)
-        chart.showLegResults(shown->legListText, shown->legListItems);
-    PassageWindows::Call(chart.updateStatusBar);
-    PassageWindows::Call(chart.updateCaption);
+    if (shown && services_.chart)
+        services_.chart->showLegResults(shown->legListText, shown->legListItems);
+    if (services_.chart)
+        services_.chart->updateStatus();
+    if (services_.chart)
+        services_.chart->updateCaption();
     if (shown)
-        PassageWindows::Call(chart.animateMenusEnable);
+        if (services_.chart)
+            services_.chart->offerAnimation();
     hide();
     accept();
     frmOptResults results(route_, settings_, model_, running_, chartView_, time_, area_, parentWidget());
-    results.setChartLink(link_);
+    results.setServices(services_);
     results.exec();
-    PassageWindows::Call(link_.refreshView);
+    if (services_.chart)
+        services_.chart->refresh();
 }

@@ -71,10 +71,10 @@ public:
 
     // What the window reaches of the chart window (and hands on to the
     // windows it opens).
-    void setChartLink(PassageWindows::ChartLink link) { link_ = std::move(link); }
+    void setServices(PassageWindows::Services services) { services_ = std::move(services); }
 
 private:
-    PassageWindows::ChartLink link_;
+    PassageWindows::Services services_;
     using SearchFuture = std::optional<Passage::DepartureSearchResult>;
     void showProgress(int percent);
     void searchFinished();

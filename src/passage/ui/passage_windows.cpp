@@ -1,5 +1,6 @@
 #include "passage/ui/passage_windows.h"
 
+#include "core/ui/chart_shell.h"
 #include "platform/messages.h"
 #include "platform/ui/printing.h"
 #include "platform/ui/tab_stop_list.h"
@@ -25,26 +26,17 @@ namespace {
 bool running = false;
 }
 
-void Call(const std::function<void()>& f)
-{
-    if (f)
-        f();
-}
-
-CalculationGuard::CalculationGuard(QTimer* clock) : clock_(clock)
+CalculationGuard::CalculationGuard(ChartShell* chart)
 {
     running = true;
-    if (clock_ && clock_->isActive()) {
-        clock_->stop();
-        restart_ = true;
-    }
+    if (chart)
+        hold_ = std::make_unique<ClockHold>(*chart);
 }
 
 CalculationGuard::~CalculationGuard()
 {
     running = false;
-    if (clock_ && restart_)
-        clock_->start();
+    hold_.reset();
 }
 
 bool CalculationGuard::Running()

@@ -1,15 +1,16 @@
 #pragma once
-// What the passage windows need of the chart window, handed to each window
-// by the command that opens it (and passed on to the windows it opens), the
-// guard held while a calculation runs, and the list helpers the result windows share: lines with TABs at
+// What the passage windows are handed by the command that opens them (and
+// pass on to the windows they open): the chart's shell and the services of
+// other subsystems; the guard held while a calculation runs, and the list helpers the result windows share: lines with TABs at
 // fixed stops, copied with CR LF after each and printed down the page.
 #include "passage/route_calculation.h"
 
-#include <QPointer>
 #include <QStringList>
-#include <QTimer>
 #include <functional>
+#include <memory>
 
+class ChartShell;
+class ClockHold;
 class QGridLayout;
 class QGroupBox;
 class QLabel;
@@ -31,44 +32,38 @@ struct CalculatorButtons {
     std::function<void(frmcalcroute&)> tack;
 };
 
-// A window opened without a link (the tests' windows) shows its results
-// and changes no chart.
-struct ChartLink {
-    std::function<QTimer*()> clockTimer;               // the chart's clock (1000 ms)
-    std::function<void()> refreshView;                 // repaint the chart and its overlays
-    std::function<void()> updateStatusBar;
-    std::function<void()> updateCaption;
-    std::function<void()> animateMenusEnable;
-    std::function<void()> updateRouteCombo;            // the leg list refilled from the route
-    std::function<void()> dividersOff;                 // "Di&viders On" unchecked
-    std::function<void()> enableResultsMenu;           // Route > "&Results"
-    // The leg list with a calculation's text and items, shown.
-    std::function<void(const QString& text, const QStringList& items)> showLegResults;
+// What a calculator window is handed. A window opened without a chart (the
+// tests' windows) shows its results and changes no chart.
+struct Services {
+    // The chart window: its repaint, status bar and caption, its clock, and
+    // the route displays a calculation changes.
+    ChartShell* chart = nullptr;
     // The wind at a route point for a time (the results window's closing
     // lookup); empty until the wind data is there to ask.
     Passage::ArrivalWindLookup arrivalWind;
     CalculatorButtons buttons;
-
-    // The chart's clock, or nothing.
-    QTimer* clock() const { return clockTimer ? clockTimer() : nullptr; }
 };
-// Runs a link when there is one.
-void Call(const std::function<void()>& f);
+// Runs `f` on the chart when there is one.
+template <typename F>
+void OnChart(const Services& services, F&& f)
+{
+    if (services.chart)
+        f(*services.chart);
+}
 
-// Held for the length of a calculation: the chart's clock timer is stopped
-// and started again however the calculation ends, and no second
-// calculation starts while it is held.
+// Held for the length of a calculation: the chart's clock is held still
+// however the calculation ends, and no second calculation starts while it
+// is held.
 class CalculationGuard {
 public:
-    explicit CalculationGuard(QTimer* clock);
+    explicit CalculationGuard(ChartShell* chart);
     ~CalculationGuard();
     CalculationGuard(const CalculationGuard&) = delete;
     CalculationGuard& operator=(const CalculationGuard&) = delete;
     static bool Running();
 
 private:
-    QPointer<QTimer> clock_;
-    bool restart_ = false;
+    std::unique_ptr<ClockHold> hold_;
 };
 
 // The characters a box takes, whether typed or pasted: those of `keep`, a

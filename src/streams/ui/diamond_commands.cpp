@@ -36,10 +36,10 @@ void Install(ChartShell& shell, SettingsState& settings, TidalModelState& model,
 {
     shell.bindCommand(QStringLiteral("mnuPUTidalStreamDetails"), [&shell, &settings, &model, &time, &chartView, &area] {
         shell.cursorFromTouch();
-        ShowDiamondWindowAt(shell, settings, model, time, chartView, area, {shell.cursorLat(), shell.cursorLon()});
+        ShowDiamondWindowAt(shell, settings, model, time, chartView, area, shell.cursorPosition());
     });
     shell.handOver(ChartShell::PointerAction::TidalDiamondAt, [&shell, &settings, &model, &time, &chartView, &area] {
-        ShowDiamondWindowAt(shell, settings, model, time, chartView, area, {shell.cursorLat(), shell.cursorLon()});
+        ShowDiamondWindowAt(shell, settings, model, time, chartView, area, shell.cursorPosition());
     });
     shell.applyMenuStates(DiamondMenuStates(settings));
     QObject::connect(&settings, &SettingsState::changed, shell.dialogParent(),

@@ -28,13 +28,13 @@ void Install(ChartShell& shell, SeaAreaState& area, SettingsState& settings, con
         // created and simply finds nothing. The double-click searches the
         // same way, within the search circle.
         TideWindowOpener::ShowTideHeightDetails(area, settings, time.Selected(), shell.dialogParent(),
-                                                {shell.cursorLat(), shell.cursorLon()});
+                                                shell.cursorPosition());
     });
     // A tide-height station within the search circle of a double-click
     // opens the tide window on it; on open water nothing opens.
     shell.handOver(ChartShell::PointerAction::TideStationAt, [&shell, &area, &settings, &time] {
         TideWindowOpener::ShowTideWindowOnDoubleClick(area, settings, time.Selected(), shell.dialogParent(),
-                                                      {shell.cursorLat(), shell.cursorLon()});
+                                                      shell.cursorPosition());
     });
     shell.applyMenuStates(TideWindowMenuStates(settings));
     QObject::connect(&settings, &SettingsState::changed, shell.dialogParent(),

@@ -22,6 +22,7 @@
 #include "streams/stream_fixtures.h"
 #include "streams/tidal_model.h"
 #include "support/gpx_references.h"
+#include "support/chart_shell_double.h"
 #include "support/gui_app.h"
 #include "support/modal.h"
 #include "support/recorder.h"
@@ -69,11 +70,7 @@ protected:
         const Streams::Diamond& d = area_->diamonds()[area_->diamonds().size() / 2];
         lat_ = d.lat;
         lon_ = d.Lon;
-        link_.showLegResults = [this](const QString& text, const QStringList& items) {
-            legText_ = text;
-            legItems_ = items;
-        };
-        link_.animateMenusEnable = [this] { ++animated_; };
+        services_.chart = &chart_;
     }
     void TearDown() override { running_ = InstrumentReadings{}; }
 
@@ -97,10 +94,9 @@ protected:
     QTemporaryDir dir_;
     std::unique_ptr<StreamFixtures::SampleAreaStreams> area_;
     float lat_ = 0, lon_ = 0;
-    PassageWindows::ChartLink link_;
-    QString legText_;
-    QStringList legItems_;
-    int animated_ = 0;
+    // The chart the windows show their results on.
+    TestSupport::ChartShellDouble chart_;
+    PassageWindows::Services services_;
     SettingsState settings_;
     // The area's diamonds and their streams.
     TidalModelState model_;
@@ -206,7 +202,7 @@ TEST_F(CourseWindowsTest, WaypointFileStartAndDestination)
     pts[1].Name = GPXBits::FixedField(QStringLiteral("Bravo"), 20);
     ASSERT_FALSE(GPXBits::WriteGPXWaypoints(dir_.filePath(QStringLiteral("marks.gpx")), pts));
     frmCalcCOG w(route_, settings_, model_, running_, chartView_, time_);
-    w.setChartLink(link_);
+    w.setServices(services_);
     w.show();
     w.chkShowWaypoints->click();
     ASSERT_EQ(w.fillist->count(), 1);
@@ -240,8 +236,8 @@ TEST_F(CourseWindowsTest, WaypointFileStartAndDestination)
     EXPECT_EQ(route_.CogPoints.size(), 19);
     EXPECT_EQ(route_.RouteResults.size(), 7);
     EXPECT_EQ(route_.Shown().kind, ShownCalculation::CourseOverGround);
-    EXPECT_EQ(legItems_.size(), 7);
-    EXPECT_EQ(legItems_[2], QStringLiteral("Steer 045°T Time taken=01Hrs 30Min  at 5.5 kt."));
+    EXPECT_EQ(chart_.legItems.size(), 7);
+    EXPECT_EQ(chart_.legItems[2], QStringLiteral("Steer 045°T Time taken=01Hrs 30Min  at 5.5 kt."));
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
 }
 
@@ -311,7 +307,7 @@ TEST_F(CourseWindowsTest, DriftDefaultsAndTheGpsStart)
     MakeRoute(1);
     running_.GpsEnabled = true;
     frmCalcMOB w(route_, settings_, model_, running_, chartView_, time_);
-    w.setChartLink(link_);
+    w.setServices(services_);
     w.show();
     EXPECT_EQ(w.txtDuration->text(), QStringLiteral("6"));
     EXPECT_EQ(w.Txtboatspeed->text(), QStringLiteral("0.0"));
@@ -328,7 +324,7 @@ TEST_F(CourseWindowsTest, DriftDefaultsAndTheGpsStart)
     ASSERT_EQ(route_.CogPoints.size(), 73);
     EXPECT_FLOAT_EQ(chartView_.Mark.lat, route_.CogPoints.last().Lat);
     EXPECT_EQ(route_.Shown().kind, ShownCalculation::CourseOverGround);
-    EXPECT_EQ(animated_, 1);
+    EXPECT_EQ(chart_.animationOffers, 1);
 }
 
 TEST_F(CourseWindowsTest, DiveBoatLegsDivesAndTheTrip)
@@ -336,7 +332,7 @@ TEST_F(CourseWindowsTest, DiveBoatLegsDivesAndTheTrip)
     TestSupport::DialogRecorder dialogs;
     MakeRoute(3);
     frmDiverRoute w(route_, settings_, model_, time_, seaArea_);
-    w.setChartLink(link_);
+    w.setServices(services_);
     w.show();
     ASSERT_EQ(w.List1->count(), 10);
     for (int row : {0, 4, 5, 9}) {
@@ -374,7 +370,7 @@ TEST_F(CourseWindowsTest, DiveBoatLegsDivesAndTheTrip)
     EXPECT_EQ(route_.CalcHistory.size(), history + 5);
     EXPECT_EQ(route_.RouteResults[11], QStringLiteral("Starting at 08:30 arriving at 09:00"));
     EXPECT_EQ(route_.RouteResults[13], QStringLiteral("Departing at 09:44"));
-    EXPECT_EQ(legItems_.size(), 3 + 16);
+    EXPECT_EQ(chart_.legItems.size(), 3 + 16);
     EXPECT_FLOAT_EQ(time_.SelTime, 8.5f);
 }
 
@@ -503,7 +499,7 @@ TEST_F(CourseWindowsTest, TheDiveBoatLegEditorComesAndGoesWithoutMovingAControl)
     TestSupport::DialogRecorder dialogs;
     MakeRoute(3);
     frmDiverRoute w(route_, settings_, model_, time_, seaArea_);
-    w.setChartLink(link_);
+    w.setServices(services_);
     w.show();
     QCoreApplication::processEvents();
     const TestSupport::WidgetPlaces opened = TestSupport::ShownPlaces(w);

@@ -24,6 +24,7 @@
 #include "streams/diamond_routes.h"
 #include "streams/stream_fixtures.h"
 #include "streams/tidal_model.h"
+#include "support/chart_shell_double.h"
 #include "support/gui_app.h"
 #include "support/recorder.h"
 
@@ -76,15 +77,7 @@ protected:
         const QVector<RouteLeg> pts = StreamFixtures::LegsAlongDiamondPath(d, 4, QStringLiteral("P"), true);
         ASSERT_EQ(pts.size(), 4);
         ASSERT_TRUE(RouteEditing::ReplaceRoute(route_, chartView_, pts));
-        PassageWindows::ChartLink& link = link_;
-        link.animateMenusEnable = [this] { ++animateEnabled_; };
-        link.showLegResults = [this](const QString& text, const QStringList& items) {
-            legText_ = text;
-            legItems_ = items;
-        };
-        link.clockTimer = [this] { return &clock_; };
-        clock_.setInterval(1000);
-        clock_.start();
+        services_.chart = &chart_;
     }
     void TearDown() override
     {
@@ -92,12 +85,10 @@ protected:
     }
 
     std::unique_ptr<StreamFixtures::SampleAreaStreams> area_;
-    int animateEnabled_ = 0;
-    QString legText_;
-    QStringList legItems_;
-    QTimer clock_;
-    // What the windows reach of a chart window, handed to each one opened.
-    PassageWindows::ChartLink link_;
+    // The chart the windows show their results on; its clock runs.
+    TestSupport::ChartShellDouble chart_;
+    // What the windows are handed, passed on to each one they open.
+    PassageWindows::Services services_;
     // The settings, the route owner and the chart view the calculator
     // windows are handed.
     SettingsState settings_;
@@ -124,7 +115,7 @@ TEST_F(PassageWindowsTest, PickALegChangeItsSpeedAcceptAndCalculate)
 {
     TestSupport::DialogRecorder dialogs;
     frmcalcroute w(route_, settings_, model_, running_, chartView_, time_, seaArea_);
-    w.setChartLink(link_);
+    w.setServices(services_);
     w.show();
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Calculate Route"));
     EXPECT_EQ(w.rtedeptime->text(), QStringLiteral("10:30"));
@@ -176,20 +167,20 @@ TEST_F(PassageWindowsTest, PickALegChangeItsSpeedAcceptAndCalculate)
         EXPECT_EQ(r.lstResults->count(), (steps + 2) / 3);
         QTest::mouseClick(r.chkDisplayAll, Qt::LeftButton);
         EXPECT_EQ(r.lstResults->count(), steps);
-        EXPECT_EQ(animateEnabled_, 0);
+        EXPECT_EQ(chart_.animationOffers, 0);
         QTest::mouseClick(r.cmdresultsok, Qt::LeftButton);
     });
     const int historyBefore = route_.CalcHistory.size();
     QTest::mouseClick(w.Cmdrteok, Qt::LeftButton);
     EXPECT_TRUE(resultsSeen);
-    EXPECT_EQ(animateEnabled_, 1) << "closing the results enables Animate";
-    EXPECT_TRUE(clock_.isActive()) << "the clock runs again";
+    EXPECT_EQ(chart_.animationOffers, 1) << "closing the results enables Animate";
+    EXPECT_TRUE(chart_.clock.isActive()) << "the clock runs again";
     EXPECT_FLOAT_EQ(time_.SelTime, 10.5f);
     EXPECT_EQ(route_.Shown().kind, ShownCalculation::Route);
     EXPECT_EQ(route_.CalcHistory.size(), historyBefore + 5);
     EXPECT_TRUE(route_.CalcHistory[historyBefore + 1].startsWith(QStringLiteral("Depart 10:30, Passage time = ")));
-    EXPECT_EQ(legText_, QStringLiteral("Route calculation for 5 Jun 2026"));
-    EXPECT_EQ(legItems_.size(), 4 + 3 * 7);
+    EXPECT_EQ(chart_.legText, QStringLiteral("Route calculation for 5 Jun 2026"));
+    EXPECT_EQ(chart_.legItems.size(), 4 + 3 * 7);
     EXPECT_GT(route_.CogPoints.size(), 10);
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
 
@@ -206,7 +197,7 @@ TEST_F(PassageWindowsTest, TheDepartureTimeBoxAndTheRefusedTimes)
 {
     TestSupport::DialogRecorder dialogs;
     frmcalcroute w(route_, settings_, model_, running_, chartView_, time_, seaArea_);
-    w.setChartLink(link_);
+    w.setServices(services_);
     w.show();
     w.lsthrs->setCurrentRow(7);
     w.lsthrs_Click();
@@ -225,11 +216,11 @@ TEST_F(PassageWindowsTest, TheDepartureTimeBoxAndTheRefusedTimes)
 TEST_F(PassageWindowsTest, WindAndTackWaitForTheirHooks)
 {
     int tacks = 0;
-    link_.buttons.tack = [&](frmcalcroute&) { ++tacks; };
+    services_.buttons.tack = [&](frmcalcroute&) { ++tacks; };
     settings_.Config.LeewayOn = true;
     settings_.Config.LeewayAngle = 5;
     frmcalcroute w(route_, settings_, model_, running_, chartView_, time_, seaArea_);
-    w.setChartLink(link_);
+    w.setServices(services_);
     EXPECT_TRUE(w.cmdTack->isEnabled());
     EXPECT_FALSE(w.cmdWind->isEnabled());
     EXPECT_EQ(tacks, 1) << "the load runs the tack listing with leeway on";
@@ -242,7 +233,7 @@ TEST_F(PassageWindowsTest, SlotFourDrawsSixBarsAndThePopUpOpensTheCalculator)
     TestSupport::DialogRecorder dialogs;
     time_.SelTime = 20.0f;
     frmRouteOptDeparture opt(route_, settings_, model_, running_, chartView_, time_, seaArea_);
-    opt.setChartLink(link_);
+    opt.setServices(services_);
     opt.show();
     EXPECT_TRUE(opt.Option[3]->isChecked());
     EXPECT_EQ(opt.Option[2]->text(), QStringLiteral("12:00hrs to 19:00 hrs"));
@@ -283,7 +274,7 @@ TEST_F(PassageWindowsTest, SlotFourDrawsSixBarsAndThePopUpOpensTheCalculator)
     EXPECT_TRUE(route_.RouteResults[2].startsWith(QStringLiteral("Optimum Departure for 5 Jun 2026")));
     for (const RouteLeg& leg : route_.Route)
         EXPECT_EQ(leg.TrackCount, 0);
-    EXPECT_TRUE(clock_.isActive());
+    EXPECT_TRUE(chart_.clock.isActive());
 }
 
 TEST_F(PassageWindowsTest, TheSearchOnItsCopyAnswersAsOnTheProgramsStreams)
@@ -332,12 +323,12 @@ TEST_F(PassageWindowsTest, ACancelledSearchLeavesTheShownPassageAsItWas)
 
     frmRouteOptDeparture opt(route_, settings_, model_, running_, chartView_, time_, seaArea_);
 
-    opt.setChartLink(link_);
+    opt.setServices(services_);
     opt.show();
     QTest::mouseClick(opt.cmdOptimise, Qt::LeftButton);
     ASSERT_TRUE(opt.Searching());
     ASSERT_TRUE(opt.SearchProgress());
-    EXPECT_FALSE(clock_.isActive()) << "the clock waits for the search";
+    EXPECT_FALSE(chart_.clock.isActive()) << "the clock waits for the search";
     EXPECT_FALSE(opt.cmdOptimise->isEnabled());
     QPushButton* cancel = opt.SearchProgress()->findChild<QPushButton*>();
     ASSERT_TRUE(cancel);
@@ -354,7 +345,7 @@ TEST_F(PassageWindowsTest, ACancelledSearchLeavesTheShownPassageAsItWas)
     EXPECT_EQ(route_.Shown().statusText, status);
     EXPECT_EQ(route_.RouteResults, results);
     EXPECT_EQ(route_.CalcHistory, history);
-    EXPECT_TRUE(clock_.isActive());
+    EXPECT_TRUE(chart_.clock.isActive());
     EXPECT_TRUE(opt.isVisible()) << "the window stays for another try";
     EXPECT_TRUE(opt.cmdOptimise->isEnabled());
     EXPECT_FALSE(opt.SearchProgress());
@@ -389,7 +380,7 @@ TEST_F(PassageWindowsTest, AGraphWithNoPassageTimeSaysSo)
 {
     route_.SetDepartures({6, {0, 0, 0, 0}});
     frmOptResults r(route_, settings_, model_, running_, chartView_, time_, seaArea_);
-    r.setChartLink(link_);
+    r.setServices(services_);
     EXPECT_TRUE(r.Graph().Empty());
     r.PointerAt(100);
     EXPECT_EQ(r.lblCursor->text(), QStringLiteral("Time taken 00Hrs 00Min  departing at 06:00"));
@@ -450,43 +441,43 @@ TEST(OptimumGraphPlaces, LabelsLieWholeInsideTheGraphAndClearOfTheBars)
 TEST_F(PassageWindowsTest, TheClosingWindLookupFollowsRouteCalculationsOnlyAndRunsOnce)
 {
     int lookups = 0;
-    link_.arrivalWind = [&](const CMQuorvel1::Position&, const Moment&) -> std::optional<std::pair<float, float>> {
+    services_.arrivalWind = [&](const CMQuorvel1::Position&, const Moment&) -> std::optional<std::pair<float, float>> {
         ++lookups;
         return std::make_pair(12.0f, 200.0f);
     };
     {
         frmresults shown(route_, settings_, time_);  // "Show Last Results"
-        shown.setChartLink(link_);
+        shown.setServices(services_);
         shown.show();
         QTest::mouseClick(shown.cmdresultsok, Qt::LeftButton);
     }
     EXPECT_EQ(lookups, 0);
-    EXPECT_EQ(animateEnabled_, 1);
+    EXPECT_EQ(chart_.animationOffers, 1);
     {
         frmresults after(route_, settings_, time_, nullptr, true);
-        after.setChartLink(link_);
+        after.setServices(services_);
         after.show();
         after.close();  // the close box does what OK does, once
         QTest::keyClick(&after, Qt::Key_Escape);
     }
     EXPECT_EQ(lookups, route_.Route.size());
     EXPECT_FLOAT_EQ(route_.Route.last().WindSpeed, 12.0f);
-    EXPECT_EQ(animateEnabled_, 2);
+    EXPECT_EQ(chart_.animationOffers, 2);
     settings_.Config.UserEnteredWind = true;
     {
         frmresults after(route_, settings_, time_, nullptr, true);
-        after.setChartLink(link_);
+        after.setServices(services_);
         QTest::mouseClick(after.cmdresultsok, Qt::LeftButton);
     }
     EXPECT_EQ(lookups, route_.Route.size()) << "the user's own wind stays";
-    link_.arrivalWind = {};
+    services_.arrivalWind = {};
 }
 
 TEST_F(PassageWindowsTest, CopyReverseAndTheGpsStart)
 {
     TestSupport::DialogRecorder dialogs;
     frmcalcroute w(route_, settings_, model_, running_, chartView_, time_, seaArea_);
-    w.setChartLink(link_);
+    w.setServices(services_);
     w.show();
     QTest::mouseClick(w.cmdCopy, Qt::LeftButton);
     QString expected = QStringLiteral("Route Plan \r\n\r\nDeparture Time 10:30 on 5 Jun 2026\r\n\r\n");

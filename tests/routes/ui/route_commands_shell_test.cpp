@@ -5,6 +5,7 @@
 #include "charts/sea_area_state.h"
 #include "charts/ui/chart_viewer.h"
 #include "core/chart_view_state.h"
+#include "core/navigation.h"
 #include "core/route_state.h"
 #include "core/settings_state.h"
 #include "weather/wind_state.h"
@@ -55,21 +56,28 @@ public:
     void updateCaption() override {}
     void setStatusPanelText(int panel, const QString& text) override { panels[panel] = text; }
     void addChartKeyHandler(ChartKeyHandler handler) override { keys.push_back(std::move(handler)); }
-    float cursorLat() const override { return 0; }
-    float cursorLon() const override { return 0; }
+    CMQuorvel1::Position cursorPosition() const override { return {}; }
     void cursorFromTouch() override {}
     void centreOnPosition(const CMQuorvel1::Position&) override {}
     void handOver(PointerAction, std::function<void()>) override {}
     void setWaypointEntryByMouse(bool) override {}
     void addMenuStates(std::function<MenuStates()> states) override { applyMenuStates(states()); }
-    QTimer* clockTimer() const override { return nullptr; }
+    bool clockRunning() const override { return false; }
+    void startClock() override {}
+    void stopClock() override {}
     void runClockRoutine() override {}
-    QFrame* gpsFrame() const override { return nullptr; }
-    QLabel* gpsLabel() const override { return nullptr; }
-    QLabel* mobLabel() const override { return nullptr; }
+    void setGpsFrameVisible(bool) override {}
+    void showGpsReadout(const QStringList&) override {}
+    void onMobTextDoubleClicked(std::function<void()>) override {}
     void setToolPicture(ToolGroup, int, const QString&) override {}
     void ShowCursorPosition() override {}
-    void LocateGPS(float&, float&) override {}
+    void LocateGPS(const CMQuorvel1::Position&) override {}
+    void offerAnimation() override {}
+    void withdrawAnimation() override {}
+    void showRouteLegs() override {}
+    void dividersOff() override {}
+    void offerResults() override {}
+    void showLegResults(const QString&, const QStringList&) override {}
 
     bool key(int k)
     {

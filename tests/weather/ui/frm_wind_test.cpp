@@ -227,7 +227,7 @@ TEST_F(WindDialogTest, TheCalculatorsWindFillsLegSpeedsAndItsTacksFollow)
     TestSupport::DialogRecorder dialogs;
     settings_.WindSettings.TrueDirOption = 5;  // East
     frmcalcroute calc(route_, settings_, model_, running_, chartView_, time_, area_);
-    calc.setChartLink({.buttons = WindWindows::CalculatorButtons(wind_)});
+    calc.setServices({.buttons = WindWindows::CalculatorButtons(wind_)});
     calc.show();
     ASSERT_TRUE(calc.cmdWind->isEnabled());
     ASSERT_TRUE(calc.cmdTack->isEnabled());
@@ -282,7 +282,7 @@ TEST_F(WindDialogTest, WithTheForecastALegsTackComesFromItsForecastWind)
     settings_.Config.UserEnteredWind = false;
     settings_.WindSettings.TrueDirOption = 3;  // North East
     frmcalcroute calc(route_, settings_, model_, running_, chartView_, time_, area_);
-    calc.setChartLink({.buttons = WindWindows::CalculatorButtons(wind_)});
+    calc.setServices({.buttons = WindWindows::CalculatorButtons(wind_)});
     calc.show();
     bool sawDialog = false;
     WhenModal<frmWind>([&](frmWind& w) {
