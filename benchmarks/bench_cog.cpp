@@ -127,7 +127,7 @@ QVector<CogPoint> TenThousandPoints()
 {
     QVector<CogPoint> t;
     for (int i = 0; i <= 10000; ++i)
-        t << CogPoint{50.0f + i * 1e-4f, -1.5f + i * 1.3e-4f, 9.0f, 196, 2026};
+        t << CogPoint{{50.0f + i * 1e-4f, -1.5f + i * 1.3e-4f}, 9.0f, 196, 2026};
     return t;
 }
 

@@ -71,8 +71,8 @@ const Sample& sample()
         for (int i = 0; i <= 100; ++i) {
             RouteLeg p;
             const float t = (i % 20) / 19.0f;
-            p.Lat = minLat + (maxLat - minLat) * (0.25f + 0.5f * ((i / 20) % 2 ? 1 - t : t));
-            p.Lon = minLon + (maxLon - minLon) * (0.2f + 0.6f * i / 100.0f);
+            p.Start = {minLat + (maxLat - minLat) * (0.25f + 0.5f * ((i / 20) % 2 ? 1 - t : t)),
+                       minLon + (maxLon - minLon) * (0.2f + 0.6f * i / 100.0f)};
             p.StartName = QStringLiteral("P%1").arg(i + 1);
             p.Speed = 5;
             out.route << p;

@@ -62,9 +62,10 @@ struct Fixture : BenchSupport::ChartWindow {
             for (int k = 0; k <= 60; ++k) {
                 const float f = k / 60.0f;
                 const RouteLeg& next = owners.route.Route[i + 1];
-                const LatLonPoint p{leg.Lat + f * (next.Lat - leg.Lat), leg.Lon + f * (next.Lon - leg.Lon)};
+                const LatLonPoint a = leg.Start.ToLatLonPoint(), b = next.Start.ToLatLonPoint();
+                const LatLonPoint p{a.Lat + f * (b.Lat - a.Lat), a.Lon + f * (b.Lon - a.Lon)};
                 leg.ConstructionTrack[k] = p;
-                owners.route.CogPoints << CogPoint{p.Lat + 0.002f, p.Lon, 10.0f + (i * 60 + k) / 720.0f, 100, 2026};
+                owners.route.CogPoints << CogPoint{{p.Lat + 0.002f, p.Lon}, 10.0f + (i * 60 + k) / 720.0f, 100, 2026};
             }
         }
         owners.route.SetResultsShown(true);
@@ -105,7 +106,8 @@ void BM_RouteDragMove(benchmark::State& state)
     f.makeRoute();
     f.owners.chartView.RouteDragMode = true;
     const RouteLeg& fifth = f.owners.route.Route[4];
-    const QPoint start = f.window->viewer()->imageToScreen(QPoint(LonToPixel(f.owners.area, fifth.Lon), LatToPixel(f.owners.area, fifth.Lat)));
+    const QPoint start = f.window->viewer()->imageToScreen(
+        QPoint(LonToPixel(f.owners.area, fifth.Start.lon), LatToPixel(f.owners.area, fifth.Start.lat)));
     f.send(QEvent::MouseMove, start, Qt::NoButton, Qt::NoButton);
     f.send(QEvent::MouseButtonPress, start, Qt::RightButton, Qt::RightButton);
     std::vector<double> ms;

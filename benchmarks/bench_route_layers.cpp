@@ -71,21 +71,19 @@ struct Fixture {
         route.CogPoints.clear();
         for (int i = 0; i < 10; ++i) {
             RouteLeg p;
-            p.Lat = 50.2f + 0.05f * (i % 2);
-            p.Lon = -2.0f + 0.06f * i;
+            p.Start = {50.2f + 0.05f * (i % 2), -2.0f + 0.06f * i};
             route.Route.push_back(p);
         }
         for (int i = 0; i + 1 < route.Route.size(); ++i) {
             RouteLeg& leg = route.Route[i];
-            leg.LastGoodLat = route.Route[i + 1].Lat;
-            leg.LastGoodLon = route.Route[i + 1].Lon;
+            leg.LastGood = route.Route[i + 1].Start;
+            const LatLonPoint a = leg.Start.ToLatLonPoint(), b = leg.LastGood.ToLatLonPoint();
             leg.TrackCount = 200;
             for (int j = 0; j <= 200; ++j) {
                 const float f = j / 200.0f;
                 const float drift = 0.01f * std::sin(f * 3.14159f);
-                leg.ConstructionTrack[j] = {leg.Lat + f * (leg.LastGoodLat - leg.Lat) + drift,
-                                            leg.Lon + f * (leg.LastGoodLon - leg.Lon)};
-                route.CogPoints.push_back(CogPoint{leg.ConstructionTrack[j].Lat, leg.ConstructionTrack[j].Lon});
+                leg.ConstructionTrack[j] = {a.Lat + f * (b.Lat - a.Lat) + drift, a.Lon + f * (b.Lon - a.Lon)};
+                route.CogPoints.push_back(CogPoint{leg.ConstructionTrack[j]});
             }
         }
         route.SetCogIndex(static_cast<int>(route.CogPoints.size() / 2));

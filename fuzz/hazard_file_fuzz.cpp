@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     (void)HazardFile::FailureText(first.failure);
     (void)HazardFile::LeftOutText(first.leftOut);
     for (const HazardPoint& p : first.points)
-        if (!(std::fabs(p.Lat) <= 90) || !(std::fabs(p.Lon) <= 180)) {
+        if (!(std::fabs(p.Pos.lat) <= 90) || !(std::fabs(p.Pos.lon) <= 180)) {
             std::fprintf(stderr, "a point off the Earth was kept\n");
             std::abort();
         }

@@ -23,10 +23,8 @@ QVector<RouteLeg> smallRoute()
     const float lats[] = {41.49f, 41.50f, 41.52f};
     const float lons[] = {-70.60f, -70.65f, -70.70f};
     for (int i = 0; i < 3; ++i) {
-        route[i].Lat = lats[i];
-        route[i].Lon = lons[i];
-        route[i].LastGoodLat = lats[(i + 1) % 3];
-        route[i].LastGoodLon = lons[(i + 1) % 3];
+        route[i].Start = {lats[i], lons[i]};
+        route[i].LastGood = {lats[(i + 1) % 3], lons[(i + 1) % 3]};
         route[i].LegRange = 2.5f;
         route[i].LegBearing = 100.0f * static_cast<float>(i + 1);
         route[i].Speed = 5.0f;

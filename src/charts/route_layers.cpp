@@ -62,7 +62,7 @@ void segment(PaintContext& ctx, QPoint a, QPoint b, uint32_t colour, int width)
 void windAt(PaintContext& ctx, const ConfigRecord& config, const RouteLeg& point)
 {
     if (config.ShowWindOverRoute && windAtPoint())
-        windAtPoint()(ctx, {point.Lat, point.Lon}, point.WindDirection);
+        windAtPoint()(ctx, point.Start, point.WindDirection);
 }
 
 // A cleared entry of a construction track (every entry of a discarded
@@ -98,8 +98,8 @@ void DrawRoute(PaintContext& ctx, const RouteState& route, const ConfigRecord& c
         return;
     const int r = ctx.u;
     const RouteLeg& start = route.Route[0];
-    if (insideChart(ctx.view.chart, start.Lat, start.Lon)) {
-        const QPoint p = screen(ctx, start.Lat, start.Lon);
+    if (insideChart(ctx.view.chart, start.Start.lat, start.Start.lon)) {
+        const QPoint p = ctx.view.PositionToScreen(start.Start);
         circle(ctx.dc, p, r, 2, kRed);
         ChartOverlays::WriteLabel(ctx, RoutePointLabel(0, start.StartName), p, config.WaypointTextSize, kBlack,
                                   ChartOverlays::LabelRule::Placed, nameClearance(r), true);
@@ -107,9 +107,9 @@ void DrawRoute(PaintContext& ctx, const RouteState& route, const ConfigRecord& c
     }
     for (qsizetype i = 1; i < route.Route.size(); ++i) {
         const RouteLeg& point = route.Route[i];
-        if (!insideChart(ctx.view.chart, point.Lat, point.Lon))
+        if (!insideChart(ctx.view.chart, point.Start.lat, point.Start.lon))
             continue;
-        const QPoint p = screen(ctx, point.Lat, point.Lon);
+        const QPoint p = ctx.view.PositionToScreen(point.Start);
         circle(ctx.dc, p, r, 2, kBlue);
         if (inViewer(ctx, p))
             ChartOverlays::WriteLabel(ctx, RoutePointLabel(i, point.StartName), p, config.WaypointTextSize,
@@ -121,8 +121,8 @@ void DrawRoute(PaintContext& ctx, const RouteState& route, const ConfigRecord& c
 void BlockRoutePoints(PaintContext& ctx, const RouteState& route)
 {
     for (const RouteLeg& point : route.Route)
-        if (insideChart(ctx.view.chart, point.Lat, point.Lon))
-            ctx.labels.Reserve(pointBox(screen(ctx, point.Lat, point.Lon), ctx.u));
+        if (insideChart(ctx.view.chart, point.Start.lat, point.Start.lon))
+            ctx.labels.Reserve(pointBox(ctx.view.PositionToScreen(point.Start), ctx.u));
 }
 
 void DrawRouteConnections(PaintContext& ctx, const RouteState& route)
@@ -131,10 +131,10 @@ void DrawRouteConnections(PaintContext& ctx, const RouteState& route)
         return;
     PolyDeclares::SelectSolidPen(ctx.dc, 1, kBlack);
     for (const RouteLeg& leg : route.Route) {
-        if (leg.LastGoodLat == 0.0f)
+        if (leg.LastGood.lat == 0.0f)
             continue;  // no leg starts here
-        const QPoint a = screen(ctx, leg.Lat, leg.Lon);
-        const QPoint b = screen(ctx, leg.LastGoodLat, leg.LastGoodLon);
+        const QPoint a = ctx.view.PositionToScreen(leg.Start);
+        const QPoint b = ctx.view.PositionToScreen(leg.LastGood);
         PolyDeclares::DrawLine(a.x(), a.y(), b.x(), b.y(), ctx.dc);
     }
     PolyDeclares::RestorePen(ctx.dc);
@@ -148,13 +148,13 @@ void DrawCOG(PaintContext& ctx, const RouteState& route, const ConfigRecord& con
     const auto colour = static_cast<uint32_t>(config.CogColour);
     const int width = roundedWidth(config.TrackLineWidth);
     std::optional<QPoint> previous;
-    if (insideChart(ctx.view.chart, route.CogPoints[0].Lat, route.CogPoints[0].Lon))
-        previous = screen(ctx, route.CogPoints[0].Lat, route.CogPoints[0].Lon);
+    if (insideChart(ctx.view.chart, route.CogPoints[0].Pos.lat, route.CogPoints[0].Pos.lon))
+        previous = ctx.view.PositionToScreen(route.CogPoints[0].Pos);
     for (qsizetype i = 1; i < route.CogPoints.size(); ++i) {
         const CogPoint& c = route.CogPoints[i];
-        if (!insideChart(ctx.view.chart, c.Lat, c.Lon))
+        if (!insideChart(ctx.view.chart, c.Pos.lat, c.Pos.lon))
             continue;  // the line goes on from the last point drawn
-        const QPoint p = screen(ctx, c.Lat, c.Lon);
+        const QPoint p = ctx.view.PositionToScreen(c.Pos);
         if (!previous)
             previous = p;
         if (i % 6 == 0)
@@ -168,7 +168,7 @@ void DrawCOG(PaintContext& ctx, const RouteState& route, const ConfigRecord& con
     const int cogIndex = route.Shown().cogIndex;
     if (cogIndex >= 1 && cogIndex < route.CogPoints.size()) {
         const CogPoint& c = route.CogPoints[cogIndex];
-        const QPoint p = screen(ctx, c.Lat, c.Lon);
+        const QPoint p = ctx.view.PositionToScreen(c.Pos);
         circle(ctx.dc, p, kCogMarkerRadius, 2, kRed);
         ChartOverlays::WriteLabel(ctx, chartView.AnimationText, p + QPoint(6, -6),
                                   config.WaypointTextSize, kBlack, ChartOverlays::LabelRule::InsideChart);
@@ -181,7 +181,7 @@ void DrawRouteResults(PaintContext& ctx, const RouteState& route, const ChartVie
         return;
     PolyDeclares::SelectSolidPen(ctx.dc, 1, kRed);
     for (const RouteLeg& leg : route.Route) {
-        if (leg.TrackCount <= 0 || !insideChart(ctx.view.chart, leg.Lat, leg.Lon))
+        if (leg.TrackCount <= 0 || !insideChart(ctx.view.chart, leg.Start.lat, leg.Start.lon))
             continue;
         const LatLonPoint& first = leg.ConstructionTrack[0];
         if (clearedEntry(first))
@@ -199,8 +199,8 @@ void DrawRouteResults(PaintContext& ctx, const RouteState& route, const ChartVie
         // The end of the computed track and how far it is from the leg's
         // destination; nothing more when it ends there.
         circle(ctx.dc, end, kTrackEndRadius);
-        if (leg.LastGoodLat != 0.0f)
-            segment(ctx, end, screen(ctx, leg.LastGoodLat, leg.LastGoodLon), kRed, 1);
+        if (leg.LastGood.lat != 0.0f)
+            segment(ctx, end, ctx.view.PositionToScreen(leg.LastGood), kRed, 1);
     }
     PolyDeclares::RestorePen(ctx.dc);
 }

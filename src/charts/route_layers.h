@@ -10,7 +10,7 @@
 //   entries 0 to TrackCount) and its miss to the leg's destination.
 //
 // Route holds exactly its points: Route[0] is the start and leg i runs from
-// Route[i] to its end (LastGoodLat, LastGoodLon), which is Route[i + 1] or,
+// Route[i] to its end (LastGood), which is Route[i + 1] or,
 // after a calculation that could not reach it, the last good point.
 // A point is drawn only when it lies strictly inside the current chart
 // (an edge is outside); lines are clipped to the chart image.

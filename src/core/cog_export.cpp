@@ -11,8 +11,8 @@ QStringList CogExportLines(const QVector<CogPoint>& points)
     QStringList lines;
     lines.reserve(points.size());
     for (qsizetype i = 1; i < points.size(); ++i)
-        lines << PadThreeDigits(static_cast<int>(i)) + QStringLiteral(", ") + LatitudeToText(points[i].Lat) +
-                     QStringLiteral(", ") + LongitudeToText(points[i].Lon);
+        lines << PadThreeDigits(static_cast<int>(i)) + QStringLiteral(", ") + LatitudeToText(points[i].Pos.lat) +
+                     QStringLiteral(", ") + LongitudeToText(points[i].Pos.lon);
     return lines;
 }
 
@@ -24,9 +24,9 @@ QByteArray CogExportText(const QVector<CogPoint>& points, const std::optional<Co
     for (qsizetype i = 1; i < points.size(); ++i) {
         text += PadThreeDigits(static_cast<int>(i));
         text += QLatin1String(", ");
-        text += LatitudeToText(points[i].Lat);
+        text += LatitudeToText(points[i].Pos.lat);
         text += QLatin1String(", ");
-        text += LongitudeToText(points[i].Lon);
+        text += LongitudeToText(points[i].Pos.lon);
         text += QLatin1String("\r\n");
     }
     if (ashore)
@@ -50,7 +50,7 @@ QString DayMonth(const CogPoint& at, bool fullYear)
 QString CameAshoreText(const CogPoint& at)
 {
     return QStringLiteral("Came ashore at %1 on %2 at %3 , %4")
-        .arg(HoursToHHMM(at.Time), DayMonth(at, true), LatitudeToText(at.Lat), LongitudeToText(at.Lon));
+        .arg(HoursToHHMM(at.Time), DayMonth(at, true), LatitudeToText(at.Pos.lat), LongitudeToText(at.Pos.lon));
 }
 
 QString CameAshoreName(const CogPoint& at)

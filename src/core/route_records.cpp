@@ -25,7 +25,7 @@ QList<LatLonPoint> RoutePoints(const QVector<RouteLeg>& route)
     QList<LatLonPoint> points;
     points.reserve(route.size());
     for (const RouteLeg& leg : route)
-        points.append(LatLonPoint{leg.Lat, leg.Lon});
+        points.append(leg.Start.ToLatLonPoint());
     return points;
 }
 

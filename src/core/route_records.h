@@ -2,8 +2,11 @@
 // The route and calculation records shared by the chart, the route editors,
 // the calculators and the passage engine. They live in memory only (route
 // files have records of their own). Positions are decimal degrees, south
-// and west negative; speeds in knots; bearings in degrees true unless noted.
+// and west negative, held as one Position at 32-bit precision (what a pair
+// of float fields would hold); speeds in knots; bearings in degrees true
+// unless noted.
 #include "core/lat_lon_point.h"
+#include "core/navigation.h"
 
 #include <QList>
 #include <QString>
@@ -15,8 +18,7 @@
 
 // A point of a computed course over ground.
 struct CogPoint {
-    float Lat = 0;
-    float Lon = 0;
+    CMQuorvel1::Position Pos;  // at 32-bit precision
     float Time = 0;    // decimal hours of the day, 0 to under 24
     int16_t Day = 0;   // day of year
     int16_t Year = 0;
@@ -58,13 +60,14 @@ inline constexpr int kLegTrackPoints = 1001;  // entries 0 to 1000
 struct RouteLeg {
     bool FirstLeg = false;        // the route's first leg
     float CogSpeed = 0;           // boat speed of a course-over-ground calculation
-    float Lat = 0, Lon = 0;       // start of the leg
+    CMQuorvel1::Position Start;   // start of the leg, at 32-bit precision
     QString StartName;
     QString StartLatText;         // 10 characters, e.g. "50.30.00N"
     QString StartLonText;         // 11 characters
     bool StartSet = false;        // the start point has been entered
-    float LastGoodLat = 0;        // end of the leg (the destination), or the last
-    float LastGoodLon = 0;        // good point reached when it cannot be achieved
+    // End of the leg (the destination), or the last good point reached when
+    // it cannot be achieved; at 32-bit precision.
+    CMQuorvel1::Position LastGood;
     QString EndName;
     QString EndLatText;           // 10 characters
     QString EndLonText;           // 11 characters

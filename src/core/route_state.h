@@ -64,8 +64,8 @@ public:
     using QObject::QObject;
 
     // The current route, exactly its points in order: Route[0] is the
-    // start, leg i runs from Route[i] to Route[i + 1] (its LastGoodLat/Lon
-    // and EndName repeat that next point; the last point has no leg). Empty
+    // start, leg i runs from Route[i] to Route[i + 1] (its LastGood and
+    // EndName repeat that next point; the last point has no leg). Empty
     // when no route.
     QVector<RouteLeg> Route;
     // Fixed texts of 35 characters placed beside the route points by the

@@ -56,7 +56,7 @@ Built CourseOverGroundDocument(const QString& name, const RouteState& route, flo
     kml.lineStyle(kCogLine, kOlive, kOlive);
     std::vector<CMQuorvel1::Position> line;
     for (const RouteLeg& leg : route.Route)
-        line.push_back({leg.Lat, leg.Lon});
+        line.push_back(leg.Start);
     kml.linePlacemark(name, QString(), kYellowLineGreenLine, line);
     for (qsizetype i = 0; i < route.Route.size(); ++i) {
         const RouteLeg& leg = route.Route[i];
@@ -69,13 +69,13 @@ Built CourseOverGroundDocument(const QString& name, const RouteState& route, flo
         } else {
             label = nm + QStringLiteral("  ");
         }
-        kml.pointPlacemark(label, nm, {leg.Lat, leg.Lon});
+        kml.pointPlacemark(label, nm, leg.Start);
     }
     // Points 1, 4, 7, ... of the calculation: entry 0 is the start, which
     // the route's first mark already shows.
     std::vector<CMQuorvel1::Position> cog;
     for (qsizetype i = 1; i < route.CogPoints.size(); i += 3)
-        cog.push_back({route.CogPoints[i].Lat, route.CogPoints[i].Lon});
+        cog.push_back(route.CogPoints[i].Pos);
     kml.linePlacemark(name, ashoreText, kCogLine, cog);
     auto done = kml.finish();
     return {done.bytes, done.problem, false};

@@ -42,8 +42,10 @@ std::optional<Landfall> FirstLandfall(const QVector<CogPoint>& track, const QVec
     for (qsizetype k = 1; k < track.size(); ++k) {
         const CogPoint& a = track[k - 1];
         const CogPoint& b = track[k];
-        const float south = std::min(a.Lat, b.Lat), north = std::max(a.Lat, b.Lat);
-        const float west = std::min(a.Lon, b.Lon), east = std::max(a.Lon, b.Lon);
+        // The step's ends as 32-bit values, the precision the track keeps.
+        const LatLonPoint from32 = a.Pos.ToLatLonPoint(), to32 = b.Pos.ToLatLonPoint();
+        const float south = std::min(from32.Lat, to32.Lat), north = std::max(from32.Lat, to32.Lat);
+        const float west = std::min(from32.Lon, to32.Lon), east = std::max(from32.Lon, to32.Lon);
         std::optional<double> first;
         for (qsizetype i = 1; i < coastline.size(); ++i) {
             const LatLonPoint& c = coastline[i - 1];
@@ -53,7 +55,8 @@ std::optional<Landfall> FirstLandfall(const QVector<CogPoint>& track, const QVec
             if (std::max(c.Lat, d.Lat) < south || std::min(c.Lat, d.Lat) > north || std::max(c.Lon, d.Lon) < west ||
                 std::min(c.Lon, d.Lon) > east)
                 continue;
-            const std::optional<double> t = Crossing(a.Lon, a.Lat, b.Lon, b.Lat, c.Lon, c.Lat, d.Lon, d.Lat);
+            const std::optional<double> t =
+                Crossing(from32.Lon, from32.Lat, to32.Lon, to32.Lat, c.Lon, c.Lat, d.Lon, d.Lat);
             if (t && (!first || *t < *first))
                 first = t;
         }
@@ -65,8 +68,8 @@ std::optional<Landfall> FirstLandfall(const QVector<CogPoint>& track, const QVec
         const Moment when =
             Moments::AddHours(from, *first * Moments::HoursBetween(from, Moment::FromDayOfYear(b.Year, b.Day, b.Time)));
         CogPoint at;
-        at.Lat = static_cast<float>(a.Lat + *first * (b.Lat - a.Lat));
-        at.Lon = static_cast<float>(a.Lon + *first * (b.Lon - a.Lon));
+        at.Pos = CMQuorvel1::RoundedTo32({from32.Lat + *first * (to32.Lat - from32.Lat),
+                                          from32.Lon + *first * (to32.Lon - from32.Lon)});
         at.Time = when.timeH();
         at.Day = static_cast<int16_t>(when.dayOfYear());
         at.Year = static_cast<int16_t>(when.year());

@@ -22,17 +22,17 @@ QString CogWaypointList(const QVector<CogPoint>& cogPoints, const QVector<RouteL
 {
     if (cogPoints.size() < 2)
         return {};
-    QString text = Line({cogPoints[0].Lat, cogPoints[0].Lon}, QStringLiteral("STARTWPT"));
+    QString text = Line(cogPoints[0].Pos.ToLatLonPoint(), QStringLiteral("STARTWPT"));
     int number = 0;
     for (qsizetype i = 1; i < cogPoints.size(); i += 3)
-        text += Line({cogPoints[i].Lat, cogPoints[i].Lon},
+        text += Line(cogPoints[i].Pos.ToLatLonPoint(),
                      QStringLiteral("WAY%1").arg(++number, 5, 10, QLatin1Char('0')));
     if (routeResult && !route.isEmpty())
-        text += Line({route.last().Lat, route.last().Lon}, QStringLiteral("ENDWAYPT"));
+        text += Line(route.last().Start.ToLatLonPoint(), QStringLiteral("ENDWAYPT"));
     else if (ashore)
-        text += Line({ashore->Lat, ashore->Lon}, CMQuorvel1::CameAshoreName(*ashore));
+        text += Line(ashore->Pos.ToLatLonPoint(), CMQuorvel1::CameAshoreName(*ashore));
     else
-        text += Line({cogPoints.last().Lat, cogPoints.last().Lon}, QStringLiteral("ENDWAYPT"));
+        text += Line(cogPoints.last().Pos.ToLatLonPoint(), QStringLiteral("ENDWAYPT"));
     return text;
 }
 

@@ -129,16 +129,14 @@ CourseOverGroundOutput CalculateCourseOverGround(Streams::StreamField& field, co
     // The track made good from its start: every stretch counts.
     double length = 0;
     for (qsizetype i = 1; i < lists.CogPoints.size(); ++i)
-        length += CMQuorvel1::RangeBearing({lists.CogPoints[i - 1].Lat, lists.CogPoints[i - 1].Lon},
-                                           {lists.CogPoints[i].Lat, lists.CogPoints[i].Lon})
-                      .rangeNm;
+        length += CMQuorvel1::RangeBearing(lists.CogPoints[i - 1].Pos, lists.CogPoints[i].Pos).rangeNm;
     out.trackLengthNm = static_cast<float>(length);
     out.speedOverGroundKn = entry.durationH > 0 ? out.trackLengthNm / entry.durationH : 0.0f;
     // The water track is what the log reads: the boat's speed through the
     // water for the time sailed, whatever the stream adds over the ground.
     out.waterDistanceNm = entry.speedKn * entry.durationH;
     if (!lists.CogPoints.isEmpty()) {  // empty when the step could not be used
-        out.end = {lists.CogPoints.last().Lat, lists.CogPoints.last().Lon};
+        out.end = lists.CogPoints.last().Pos;
     }
     if (entry.drift)
         return out;
@@ -186,7 +184,7 @@ CourseOverGroundOutput RunOnProgram(RouteState& route, TidalModelState& model, c
         out.ashore = StopDriftAtCoast(lists.CogPoints, lists.StreamSteps, config.StreamArea);
         if (out.ashore) {
             out.stepCount = static_cast<int>(out.ashore->step);
-            out.end = {out.ashore->at.Lat, out.ashore->at.Lon};
+            out.end = out.ashore->at.Pos;
             out.results = QStringList{AshoreText(*out.ashore)};
         }
     }
@@ -213,13 +211,11 @@ CourseOverGroundOutput RunProgramCourseOverGround(RouteState& route, TidalModelS
         if (route.Route.size() < 2)
             route.Route.resize(2);
         RouteLeg& start = route.Route[0];
-        start.Lat = static_cast<float>(entry.start.lat);
-        start.Lon = static_cast<float>(entry.start.lon);
+        start.Start = CMQuorvel1::RoundedTo32(entry.start);
         start.Speed = entry.speedKn;
         start.CogSpeed = entry.speedKn;
         start.StartSet = true;
-        route.Route[1].Lat = static_cast<float>(entry.dest.lat);
-        route.Route[1].Lon = static_cast<float>(entry.dest.lon);
+        route.Route[1].Start = CMQuorvel1::RoundedTo32(entry.dest);
         route.Route[1].StartSet = true;
         RouteEditing::LinkLegs(route);
     }

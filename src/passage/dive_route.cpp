@@ -51,7 +51,7 @@ std::optional<QString> DiveRouteRefusal(const QVector<RouteLeg>& route, float ca
                                   "correct.")
                 .arg(i + 1)
                 .arg(i + 2);
-        const float range = CMQuorvel1::RangeBearing({p.Lat, p.Lon}, {route[i + 1].Lat, route[i + 1].Lon}).rangeNm;
+        const float range = CMQuorvel1::RangeBearing(p.Start, route[i + 1].Start).rangeNm;
         const double steps = stepH > 0 ? std::ceil(static_cast<double>(range) / (p.Speed * stepH)) : 0;
         if (steps > kMaxLegSteps)
             return QStringLiteral("Leg %1 is too long for the calculation interval: it takes %2 steps, at most %3 "
@@ -83,15 +83,15 @@ RouteCalculationOutput CalculateDiveRoute(Streams::StreamField& field, const QVe
     for (qsizetype i = 0; i + 1 < route.size(); ++i) {
         const RouteLeg& p = route[i];
         const RouteLeg& next = route[i + 1];
-        const auto rb = CMQuorvel1::RangeBearing({p.Lat, p.Lon}, {next.Lat, next.Lon});
+        const auto rb = CMQuorvel1::RangeBearing(p.Start, next.Start);
         const float t = p.Speed > 0 ? rb.rangeNm / p.Speed : 0.0f;
 
         // The engine's own lists for the leg: its start must not overwrite
         // the trip's first point.
         GeoTiffChartDeclares::CalculationLists legLists;
         GeoTiffChartDeclares::LegRequest req;
-        req.start = {p.Lat, p.Lon};
-        req.end = {next.Lat, next.Lon};
+        req.start = p.Start;
+        req.end = next.Start;
         req.speedKn = p.Speed;
         req.departure = start;
         GeoTiffChartDeclares::CalculateDiveLegWithStreams(field, req, settings, legLists);
@@ -103,7 +103,7 @@ RouteCalculationOutput CalculateDiveRoute(Streams::StreamField& field, const QVe
         if (!lists.CogPoints.isEmpty())
             lists.CogPoints.removeLast();
         lists.CogPoints << legLists.WorkCogPoints;
-        lists.CogPoints << CogPoint{next.Lat, next.Lon, arrival.end.timeH(),
+        lists.CogPoints << CogPoint{next.Start, arrival.end.timeH(),
                                     static_cast<int16_t>(arrival.end.dayOfYear()),
                                     static_cast<int16_t>(arrival.end.year())};
         // The streams in step with the points: the first leg's start has the
@@ -129,11 +129,13 @@ RouteCalculationOutput CalculateDiveRoute(Streams::StreamField& field, const QVe
         const QString dive = QStringLiteral("Dive duration ") + QString::number(p.DiveStop) + QStringLiteral(" minutes");
         const QString departs = QStringLiteral("Departing at ") + leaving.text;
         out.results << QString()
-                    << QStringLiteral("From \t") + PositionText({p.Lat, p.Lon}) + QStringLiteral("   ") + startName
-                    << QStringLiteral("To \t") + PositionText({next.Lat, next.Lon}) + QStringLiteral("   ") + endName
+                    << QStringLiteral("From \t") + PositionText(p.Start.ToLatLonPoint()) + QStringLiteral("   ") +
+                           startName
+                    << QStringLiteral("To \t") + PositionText(next.Start.ToLatLonPoint()) + QStringLiteral("   ") +
+                           endName
                     << range << taken << times << dive << departs;
-        legItems << QStringLiteral("From ") + PositionText({p.Lat, p.Lon}) + QStringLiteral("   ") + startName
-                 << QStringLiteral("To ") + PositionText({next.Lat, next.Lon}) + QStringLiteral("   ") + endName
+        legItems << QStringLiteral("From ") + PositionText(p.Start.ToLatLonPoint()) + QStringLiteral("   ") + startName
+                 << QStringLiteral("To ") + PositionText(next.Start.ToLatLonPoint()) + QStringLiteral("   ") + endName
                  << range
                  << taken << times << dive << departs << QStringLiteral("  ");
 
@@ -171,10 +173,8 @@ RouteCalculationOutput RunProgramDiveRoute(RouteState& route, TidalModelState& m
         leg.TrackCount = 0;
     if (route.Route.size() >= 2) {
         const RouteLeg& last = route.Route[route.Route.size() - 2];
-        route.CurrentLeg.Lat = last.Lat;
-        route.CurrentLeg.Lon = last.Lon;
-        route.CurrentLeg.LastGoodLat = last.LastGoodLat;
-        route.CurrentLeg.LastGoodLon = last.LastGoodLon;
+        route.CurrentLeg.Start = last.Start;
+        route.CurrentLeg.LastGood = last.LastGood;
         route.CurrentLeg.Speed = last.Speed;
     }
     route.CurrentLeg.DestinationReached = true;

@@ -63,7 +63,7 @@ OptimumOutput SearchDepartures(Streams::StreamField& field, QVector<RouteLeg>& r
     lists.ClearDisplayed();
     QList<LatLonPoint> points;
     for (const RouteLeg& p : route)
-        points << LatLonPoint{p.Lat, p.Lon};
+        points << p.Start.ToLatLonPoint();
     out.routeLengthNm = CMQuorvel1::RouteDistance(points);
 
     const int departures = slot.Departures();
@@ -78,7 +78,7 @@ OptimumOutput SearchDepartures(Streams::StreamField& field, QVector<RouteLeg>& r
         QString arrivalText;
         for (qsizetype i = 0; i + 1 < route.size(); ++i) {
             const GeoTiffChartDeclares::LegRequest req =
-                GeoTiffChartDeclares::LegRequestFor(route[i], {route[i + 1].Lat, route[i + 1].Lon}, start);
+                GeoTiffChartDeclares::LegRequestFor(route[i], route[i + 1].Start, start);
             float h = 0, g = 0;
             if (req.speedKn > 0.0f) {
                 const auto r = GeoTiffChartDeclares::CalculateRouteWithStreams(field, req, settings, lists);

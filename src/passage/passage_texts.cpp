@@ -105,14 +105,14 @@ QStringList LegListLines(const QVector<RouteLeg>& route, float* totalNm, bool bl
     for (qsizetype k = 0; k + 1 < route.size(); ++k) {
         const RouteLeg& a = route[k];
         const RouteLeg& b = route[k + 1];
-        const auto rb = CMQuorvel1::RangeBearing({a.Lat, a.Lon}, {b.Lat, b.Lon});
+        const auto rb = CMQuorvel1::RangeBearing(a.Start, b.Start);
         total += rb.rangeNm;
         // Halves of a degree go to the even degree.
         const double bearing = std::nearbyint(static_cast<double>(rb.bearingTrueDeg));
-        lines << QStringLiteral("From   :") + LatitudeToText(a.Lat) + QStringLiteral(",") + LongitudeToText(a.Lon) +
-                     QStringLiteral("   ") + a.StartName.trimmed();
-        lines << QStringLiteral("To      :") + LatitudeToText(b.Lat) + QStringLiteral(" , ") +
-                     LongitudeToText(b.Lon) + QStringLiteral("   ") + a.EndName.trimmed();
+        lines << QStringLiteral("From   :") + LatitudeToText(a.Start.lat) + QStringLiteral(",") +
+                     LongitudeToText(a.Start.lon) + QStringLiteral("   ") + a.StartName.trimmed();
+        lines << QStringLiteral("To      :") + LatitudeToText(b.Start.lat) + QStringLiteral(" , ") +
+                     LongitudeToText(b.Start.lon) + QStringLiteral("   ") + a.EndName.trimmed();
         lines << QStringLiteral("Speed : ") + PlainNumber(a.Speed) + QStringLiteral(" Kn.  ") +
                      QStringLiteral("Range = ") + CMQuorvel1::FormatTenths(rb.rangeNm) + QStringLiteral("  Bearing = ") +
                      CMQuorvel1::FormatBearing(static_cast<float>(bearing)) + QStringLiteral("°T");

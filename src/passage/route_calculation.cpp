@@ -37,7 +37,7 @@ float RouteLengthOf(const QVector<RouteLeg>& route)
 {
     double total = 0;
     for (qsizetype i = 0; i + 1 < route.size(); ++i)
-        total += CMQuorvel1::RangeBearing({route[i].Lat, route[i].Lon}, {route[i + 1].Lat, route[i + 1].Lon}).rangeNm;
+        total += CMQuorvel1::RangeBearing(route[i].Start, route[i + 1].Start).rangeNm;
     return static_cast<float>(total);
 }
 
@@ -95,7 +95,7 @@ RouteCalculationOutput CalculateRoute(Streams::StreamField& field, QVector<Route
         RouteLeg& leg = route[i];
         const RouteLeg& next = route[i + 1];
         const GeoTiffChartDeclares::LegRequest req =
-            GeoTiffChartDeclares::LegRequestFor(leg, {next.Lat, next.Lon}, start);
+            GeoTiffChartDeclares::LegRequestFor(leg, next.Start, start);
         const auto rb = CMQuorvel1::RangeBearing(req.start, req.end);
         const QString fromText =
             PositionText(req.start.ToLatLonPoint()) + QStringLiteral("   ") + leg.StartName.trimmed();
@@ -127,10 +127,8 @@ RouteCalculationOutput CalculateRoute(Streams::StreamField& field, QVector<Route
             out.results[1] = kWarning;
             if (calculated && lists.CogPoints.size() > 1) {
                 const CogPoint& last = lists.CogPoints.last();
-                leg.LastGoodLat = last.Lat;
-                leg.LastGoodLon = last.Lon;
-                route[i + 1].Lat = last.Lat;
-                route[i + 1].Lon = last.Lon;
+                leg.LastGood = last.Pos;
+                route[i + 1].Start = last.Pos;
             }
         }
         const bool sided = input.leewayChecked && (leg.LeewaySide == 1 || leg.LeewaySide == 2);
@@ -196,7 +194,7 @@ void ApplyArrivalWinds(QVector<RouteLeg>& route, const Moment& departure, const 
         if (i > 0)
             elapsedH += route[i - 1].PassageTime;
         const CMQuorvel1::TimeAfterHours t = CMQuorvel1::AddHoursToTime(departure, static_cast<float>(elapsedH));
-        const auto wind = lookup({route[i].Lat, route[i].Lon}, t.end);
+        const auto wind = lookup(route[i].Start, t.end);
         if (!wind)
             continue;
         route[i].WindSpeed = wind->first;

@@ -41,19 +41,15 @@ QString AcceptLeg(QVector<RouteLeg>& route, int leg, const LegEntry& entry)
     RouteLeg& k = route[leg];
     k.StartName = entry.startName;
     k.EndName = entry.destName;
-    k.Lat = *startLat.value;
-    k.Lon = *startLon.value;
-    k.LastGoodLat = *destLat.value;
-    k.LastGoodLon = *destLon.value;
+    k.Start = {*startLat.value, *startLon.value};
+    k.LastGood = {*destLat.value, *destLon.value};
     k.Speed = CMQuorvel1::LeadingNumber(entry.speed).value_or(0.0f);
     RouteLeg& next = route[leg + 1];
-    next.Lat = k.LastGoodLat;
-    next.Lon = k.LastGoodLon;
+    next.Start = k.LastGood;
     next.StartName = k.EndName;
     // The leg before ends where this one now starts; its end name stays.
     if (leg > 0) {
-        route[leg - 1].LastGoodLat = k.Lat;
-        route[leg - 1].LastGoodLon = k.Lon;
+        route[leg - 1].LastGood = k.Start;
     }
     return {};
 }
@@ -90,13 +86,11 @@ void ReverseCalculatorRoute(QVector<RouteLeg>& route, std::array<LegWind, kLegWi
         ClearCalculated(p);
         if (k + 1 < n) {
             p.EndName = route[k + 1].StartName;
-            p.LastGoodLat = route[k + 1].Lat;
-            p.LastGoodLon = route[k + 1].Lon;
+            p.LastGood = route[k + 1].Start;
             p.EndSet = true;
         } else {
             p.EndName.clear();
-            p.LastGoodLat = 0;
-            p.LastGoodLon = 0;
+            p.LastGood = {};
             p.EndSet = false;
         }
     }
@@ -109,8 +103,7 @@ QString UseGpsForStart(QVector<RouteLeg>& route, bool fixValid, const CMQuorvel1
     if (route.isEmpty())
         return {};
     const LatLonPoint start = gps.ToLatLonPoint();
-    route[0].Lat = start.Lat;
-    route[0].Lon = start.Lon;
+    route[0].Start = start;
     if (useSog)
         for (RouteLeg& p : route)
             p.Speed = sogKn;

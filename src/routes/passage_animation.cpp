@@ -51,8 +51,8 @@ std::optional<float> CrossTrackError(RouteState& route, const CMQuorvel1::Positi
     for (qsizetype j = 0; j + 1 < route.Route.size(); ++j) {
         const RouteLeg& leg = route.Route[j];
         const auto legRb =
-            CMQuorvel1::RangeBearing({leg.Lat, leg.Lon}, {route.Route[j + 1].Lat, route.Route[j + 1].Lon});
-        const auto toPoint = CMQuorvel1::RangeBearing({leg.Lat, leg.Lon}, where);
+            CMQuorvel1::RangeBearing(leg.Start, route.Route[j + 1].Start);
+        const auto toPoint = CMQuorvel1::RangeBearing(leg.Start, where);
         const float xte = static_cast<float>(std::abs(
             toPoint.rangeNm * std::sin((legRb.bearingTrueDeg - toPoint.bearingTrueDeg) * CMQuorvel1::kRadiansPerDegree)));
         if (!best || xte < *best)
@@ -104,7 +104,7 @@ StepResult Step(RouteState& route, SelectedTimeState& selected, TidalModelState&
         chartView.AnimationText = QStringLiteral("ETA : ") + time + QStringLiteral("  ") + day;
         r.PanelText = QStringLiteral("ETA : ") + time;
     } else {
-        const std::optional<float> xte = CrossTrackError(route, {p.Lat, p.Lon});
+        const std::optional<float> xte = CrossTrackError(route, p.Pos);
         const QString x = xte ? QStringLiteral("%1 nm").arg(static_cast<double>(*xte), 0, 'f', 2) : QString();
         chartView.AnimationText = QStringLiteral("ETA : ") + time + QStringLiteral("  ") + day +
                               QStringLiteral(": Cross Track Error = ") + x;
@@ -162,7 +162,7 @@ bool ShowNearestPoint(RouteState& route, SelectedTimeState& selected, TidalModel
     int best = 0;
     float bestRange = 0;
     for (qsizetype i = 0; i < route.CogPoints.size(); ++i) {
-        const float r = CMQuorvel1::RangeBearing({route.CogPoints[i].Lat, route.CogPoints[i].Lon}, where).rangeNm;
+        const float r = CMQuorvel1::RangeBearing(route.CogPoints[i].Pos, where).rangeNm;
         if (i == 0 || r < bestRange) {
             best = static_cast<int>(i);
             bestRange = r;
@@ -175,7 +175,7 @@ bool ShowNearestPoint(RouteState& route, SelectedTimeState& selected, TidalModel
     const QString time = CMQuorvel1::HoursToHHMM(p.Time);
     chartView.AnimationText =
         QStringLiteral("ETA : ") + time + QStringLiteral("  %1 %2").arg(selected.SelDay).arg(monthAbbrev(p));
-    const std::optional<float> xte = CrossTrackError(route, {p.Lat, p.Lon});
+    const std::optional<float> xte = CrossTrackError(route, p.Pos);
     if (xte && *xte > 0) {
         const QString x = QStringLiteral("%1 nm").arg(static_cast<double>(*xte), 0, 'f', 2);
         chartView.AnimationText += QStringLiteral(" Cross Track Error : ") + x;

@@ -30,8 +30,7 @@ bool CommitPoints(RouteState& route, const ConfigRecord& config, const WindSetti
     legs.reserve(points.size());
     for (const GPXWaypoint& p : points) {
         RouteLeg leg;
-        leg.Lat = p.Pos.lat;
-        leg.Lon = p.Pos.lon;
+        leg.Start = CMQuorvel1::RoundedTo32(p.Pos);
         // The field's padding is no part of the name; a field never written
         // (null characters) is an unnamed point.
         leg.StartName = GPXBits::FieldText(p.Name);
@@ -52,19 +51,17 @@ bool CommitPoints(RouteState& route, const ConfigRecord& config, const WindSetti
     if (route.Route.size() == 2) {
         // The one leg is the current leg: its flags never claim positions
         // that belong to an older leg.
-        route.CurrentLeg.Lat = route.Route[0].Lat;
-        route.CurrentLeg.Lon = route.Route[0].Lon;
-        route.CurrentLeg.StartLatText = CMQuorvel1::LatitudeToText(route.Route[0].Lat);
-        route.CurrentLeg.StartLonText = CMQuorvel1::LongitudeToText(route.Route[0].Lon);
-        route.CurrentLeg.LastGoodLat = route.Route[1].Lat;
-        route.CurrentLeg.LastGoodLon = route.Route[1].Lon;
-        route.CurrentLeg.EndLatText = CMQuorvel1::LatitudeToText(route.Route[1].Lat);
-        route.CurrentLeg.EndLonText = CMQuorvel1::LongitudeToText(route.Route[1].Lon);
+        route.CurrentLeg.Start = route.Route[0].Start;
+        route.CurrentLeg.StartLatText = CMQuorvel1::LatitudeToText(route.Route[0].Start.lat);
+        route.CurrentLeg.StartLonText = CMQuorvel1::LongitudeToText(route.Route[0].Start.lon);
+        route.CurrentLeg.LastGood = route.Route[1].Start;
+        route.CurrentLeg.EndLatText = CMQuorvel1::LatitudeToText(route.Route[1].Start.lat);
+        route.CurrentLeg.EndLonText = CMQuorvel1::LongitudeToText(route.Route[1].Start.lon);
         route.CurrentLeg.StartSet = true;
         route.CurrentLeg.EndSet = true;
     }
     if (!route.Route.isEmpty()) {
-        chartView.Mark = {route.Route.last().Lat, route.Route.last().Lon};
+        chartView.Mark = route.Route.last().Start;
     }
     return true;
 }

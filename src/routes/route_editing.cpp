@@ -13,7 +13,7 @@ namespace {
 
 float rangeTo(const RouteLeg& leg, const CMQuorvel1::Position& where)
 {
-    return CMQuorvel1::RangeBearing({leg.Lat, leg.Lon}, where).rangeNm;
+    return CMQuorvel1::RangeBearing(leg.Start, where).rangeNm;
 }
 
 // Every edit ends alike: the legs follow the points and no calculated
@@ -32,13 +32,11 @@ void LinkLegs(RouteState& route)
         RouteLeg& leg = route.Route[i];
         if (i + 1 < route.Route.size()) {
             const RouteLeg& next = route.Route[i + 1];
-            leg.LastGoodLat = next.Lat;
-            leg.LastGoodLon = next.Lon;
+            leg.LastGood = next.Start;
             leg.EndName = next.StartName;
             leg.EndSet = true;
         } else {
-            leg.LastGoodLat = 0;
-            leg.LastGoodLon = 0;
+            leg.LastGood = {};
             leg.EndName.clear();
             leg.EndSet = false;
         }
@@ -79,8 +77,7 @@ bool AddPoint(RouteState& route, ChartViewState& chartView, const NewPoint& p)
     if (route.Route.size() >= kMaxRoutePoints)
         return false;
     RouteLeg leg;
-    leg.Lat = static_cast<float>(p.Pos.lat);
-    leg.Lon = static_cast<float>(p.Pos.lon);
+    leg.Start = CMQuorvel1::RoundedTo32(p.Pos);
     leg.StartName = p.Name;
     leg.Speed = p.Speed;
     leg.WindSpeed = p.WindSpeed;
@@ -121,10 +118,8 @@ InsertResult InsertPoint(RouteState& route, ChartViewState& chartView, const CMQ
         other = nearest + 1 < n ? nearest + 1 : nearest - 1;
     }
     const int at = std::max(nearest, other);
-    const LatLonPoint point = where.ToLatLonPoint();
     RouteLeg leg;
-    leg.Lat = point.Lat;
-    leg.Lon = point.Lon;
+    leg.Start = CMQuorvel1::RoundedTo32(where);
     leg.Speed = speed;
     leg.StartSet = true;
     route.Route.insert(at, leg);
@@ -200,8 +195,7 @@ void ClearRoute(RouteState& route, ChartViewState& chartView, float manualWindSp
     }
     for (QString& label : route.LegLabels)
         label.clear();
-    route.CurrentLeg.Lat = 0;
-    route.CurrentLeg.Lon = 0;
+    route.CurrentLeg.Start = {};
     route.CurrentLeg.FirstLeg = false;
     route.CurrentLeg.StartSet = false;
     route.CurrentLeg.EndSet = false;
@@ -216,14 +210,14 @@ void RecomputeWinds(RouteState& route, const Moment& start, const WindLookup& wi
         if (i > 0 && timed) {
             const float speed = route.Route[i - 1].Speed;
             if (speed > 0)
-                elapsedH += rangeTo(route.Route[i - 1], {route.Route[i].Lat, route.Route[i].Lon}) / speed;
+                elapsedH += rangeTo(route.Route[i - 1], route.Route[i].Start) / speed;
             else
                 timed = false;  // nothing reaches the points past a leg of speed 0
         }
         std::optional<WindFound> found;
         if (timed && windAt) {
             const auto at = CMQuorvel1::AddHoursToTime(start, static_cast<float>(elapsedH));
-            found = windAt({route.Route[i].Lat, route.Route[i].Lon}, at.end);
+            found = windAt(route.Route[i].Start, at.end);
         }
         if (found) {
             w.LastGoodSpeed = found->Speed;

@@ -33,10 +33,8 @@ StreamStep MakeStep(const Streams::StreamAtPosition& s, float timeH)
 CogPoint MakeCog(const Position& p, const Moment& t)
 {
     // The list holds 32-bit points.
-    const LatLonPoint at = p.ToLatLonPoint();
     CogPoint c;
-    c.Lat = at.Lat;
-    c.Lon = at.Lon;
+    c.Pos = CMQuorvel1::RoundedTo32(p);
     c.Time = t.timeH();
     c.Day = static_cast<int16_t>(t.dayOfYear());
     c.Year = static_cast<int16_t>(t.year());

@@ -296,8 +296,8 @@ struct SharedCogPoints {
 // Both of the leg's tracks begin at its start.
 void StartTracksAtLeg(RouteLeg& leg)
 {
-    leg.ConstructionTrack[0] = LatLonPoint{leg.Lat, leg.Lon};
-    leg.CogTrack[0] = LatLonPoint{leg.Lat, leg.Lon};
+    leg.ConstructionTrack[0] = leg.Start.ToLatLonPoint();
+    leg.CogTrack[0] = leg.Start.ToLatLonPoint();
 }
 
 }  // namespace
@@ -305,7 +305,7 @@ void StartTracksAtLeg(RouteLeg& leg)
 LegRequest LegRequestFor(const RouteLeg& leg, const CMQuorvel1::Position& end, const Moment& departure)
 {
     LegRequest req;
-    req.start = {leg.Lat, leg.Lon};
+    req.start = leg.Start;
     req.end = CMQuorvel1::RoundedTo32(end);
     req.speedKn = leg.Speed;
     req.departure = departure;
@@ -319,10 +319,8 @@ PassageResult CalculateRouteWithStreams(RouteState& route, TidalModelState& mode
     const PassageResult r = CalculateRouteWithStreams(Streams::ProgramStreamField(model, config), leg,
                                                       Streams::PassageSettingsFromConfig(config), route.Lists);
     if (!r.refused && !r.noDistance) {
-        route.CurrentLeg.Lat = leg.start.lat;
-        route.CurrentLeg.Lon = leg.start.lon;
-        route.CurrentLeg.LastGoodLat = leg.end.lat;
-        route.CurrentLeg.LastGoodLon = leg.end.lon;
+        route.CurrentLeg.Start = CMQuorvel1::RoundedTo32(leg.start);
+        route.CurrentLeg.LastGood = CMQuorvel1::RoundedTo32(leg.end);
         route.CurrentLeg.Speed = leg.speedKn;
         route.CurrentLeg.DestinationReached = r.destinationReached;
     }
@@ -335,8 +333,8 @@ CogResult CalculateCOGWithStreams(RouteState& route, TidalModelState& model, con
 {
     SharedCogPoints shared(route);
     CogRequest req;
-    req.start = {leg.Lat, leg.Lon};
-    req.ref = {leg.LastGoodLat, leg.LastGoodLon};
+    req.start = leg.Start;
+    req.ref = leg.LastGood;
     req.speedKn = leg.Speed;
     req.headingTrueDeg = headingTrueDeg;
     req.departure = departure;
@@ -358,7 +356,7 @@ DiveLegResult CalculateDiveLegWithStreams(RouteState& route, TidalModelState& mo
                                           RouteLeg& leg, const Moment& departure)
 {
     SharedCogPoints shared(route);
-    const LegRequest req = LegRequestFor(leg, {leg.LastGoodLat, leg.LastGoodLon}, departure);
+    const LegRequest req = LegRequestFor(leg, leg.LastGood, departure);
     const DiveLegResult r = CalculateDiveLegWithStreams(Streams::ProgramStreamField(model, config), req,
                                                         Streams::PassageSettingsFromConfig(config), route.Lists);
     StartTracksAtLeg(leg);

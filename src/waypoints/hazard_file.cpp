@@ -53,7 +53,9 @@ ReadResult Finished(ReadResult r)
 
 bool InRange(const HazardPoint& p)
 {
-    return std::isfinite(p.Lat) && std::isfinite(p.Lon) && std::fabs(p.Lat) <= 90.0f && std::fabs(p.Lon) <= 180.0f;
+    const float lat = static_cast<float>(p.Pos.lat);
+    const float lon = static_cast<float>(p.Pos.lon);
+    return std::isfinite(lat) && std::isfinite(lon) && std::fabs(lat) <= 90.0f && std::fabs(lon) <= 180.0f;
 }
 
 // A name as the file carries it: control characters no XML file can hold
@@ -80,8 +82,9 @@ QByteArray HazardText(const Points& points)
 {
     QByteArray text = QByteArrayLiteral("<?xml version=\"1.0\"?>") + kCrLf + QByteArray(GPXBits::kGpxStartTag) + kCrLf;
     for (const HazardPoint& p : points) {
-        text += QByteArrayLiteral("<wpt lat=\"") + Number(p.Lat) + QByteArrayLiteral("\" lon=\"") + Number(p.Lon) +
-                QByteArrayLiteral("\">") + kCrLf;
+        text += QByteArrayLiteral("<wpt lat=\"") + Number(static_cast<float>(p.Pos.lat)) +
+                QByteArrayLiteral("\" lon=\"") + Number(static_cast<float>(p.Pos.lon)) + QByteArrayLiteral("\">") +
+                kCrLf;
         if (const QString name = CleanName(p.Name); !name.isEmpty())
             text += QByteArrayLiteral("<name>") + GPXBits::EncodeXmlText(name).toUtf8() + QByteArrayLiteral("</name>") + kCrLf;
         text += QByteArrayLiteral("</wpt>") + kCrLf;
@@ -185,7 +188,7 @@ ReadResult ReadHazardFile(const QString& path)
             float lat = 0, lon = 0;
             bool found = false;
             GPXBits::GetLatLonAttributes(tag, lat, lon, found);
-            HazardPoint p{AtFilePrecision(lat), AtFilePrecision(lon), {}};
+            HazardPoint p{{AtFilePrecision(lat), AtFilePrecision(lon)}, {}};
             if (found && InRange(p)) {
                 QString name;
                 bool named = false;
@@ -234,8 +237,10 @@ QByteArray ExportText(const Points& points, bool decimal)
     const bool named = std::any_of(points.begin(), points.end(),
                                    [](const HazardPoint& p) { return !CleanName(p.Name).isEmpty(); });
     for (const HazardPoint& p : points) {
-        const QString lat = decimal ? PointTextFields::DecimalText(p.Lat) : CMQuorvel1::LatitudeToText3(p.Lat);
-        const QString lon = decimal ? PointTextFields::DecimalText(p.Lon) : CMQuorvel1::LongitudeToText3(p.Lon);
+        const float latDeg = static_cast<float>(p.Pos.lat);
+        const float lonDeg = static_cast<float>(p.Pos.lon);
+        const QString lat = decimal ? PointTextFields::DecimalText(latDeg) : CMQuorvel1::LatitudeToText3(latDeg);
+        const QString lon = decimal ? PointTextFields::DecimalText(lonDeg) : CMQuorvel1::LongitudeToText3(lonDeg);
         const QString name = named ? PointTextFields::QuotedField(CleanName(p.Name), true) + QLatin1Char(',') : QString();
         text += (name + lat + QLatin1Char(',') + lon).toUtf8() + kCrLf;
     }
@@ -270,8 +275,8 @@ Import ParseImportText(const QByteArray& bytes)
             bool unclosed = false;
             const QStringList fields = PointTextFields::SplitFields(line, &quoted, &unclosed);
             const LatLonPoint at = read.point.Pos.ToLatLonPoint();
-            result.points.append(HazardPoint{at.Lat, at.Lon,
-                                             CleanName(PointTextFields::WithoutControlCharacters(fields.value(0)))});
+            result.points.append(
+                HazardPoint{at, CleanName(PointTextFields::WithoutControlCharacters(fields.value(0)))});
             continue;
         }
         case WaypointTextFile::LineRead::Kind::Refused:
@@ -296,7 +301,7 @@ Import ParseImportText(const QByteArray& bytes)
             result.points.clear();
             return result;
         }
-        result.points.append(HazardPoint{*lat.value, *lon.value, {}});
+        result.points.append(HazardPoint{{*lat.value, *lon.value}, {}});
     }
     if (result.points.isEmpty())
         result.problem = QStringLiteral("The file holds no point");

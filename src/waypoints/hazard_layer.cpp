@@ -15,7 +15,7 @@ void DrawInHazards(ChartOverlays::PaintContext& ctx, const QVector<HazardPoint>&
     QPolygon shape;
     shape.reserve(polygon.size());
     for (const HazardPoint& p : polygon)
-        shape << ctx.view.PositionToScreen({p.Lat, p.Lon});
+        shape << ctx.view.PositionToScreen(p.Pos);
     const auto colour = [](int32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); };
     if (config.HazardFill && shape.size() > 2) {
         ctx.dc.save();

@@ -30,7 +30,7 @@ CMQuorvel1::RangeAndBearing legRangeBearing(const QVector<RouteLeg>& route, int 
 {
     const RouteLeg& a = route[leg - 1];
     const RouteLeg& b = route[leg];
-    return CMQuorvel1::RangeBearing({a.Lat, a.Lon}, {b.Lat, b.Lon});
+    return CMQuorvel1::RangeBearing(a.Start, b.Start);
 }
 
 void setLegWind(LegWindList& legWinds, int leg, float speed, float dir)
@@ -60,10 +60,10 @@ QStringList LegLines(const QVector<RouteLeg>& route)
         const RouteLeg& a = route[leg - 1];
         const RouteLeg& b = route[leg];
         const auto rb = legRangeBearing(route, leg);
-        lines << QStringLiteral("From   :") + CMQuorvel1::LatitudeToText(a.Lat) + QLatin1Char(',') +
-                     CMQuorvel1::LongitudeToText(a.Lon) + QStringLiteral("  ") + a.StartName.trimmed();
-        lines << QStringLiteral("To      :") + CMQuorvel1::LatitudeToText(b.Lat) + QStringLiteral(" , ") +
-                     CMQuorvel1::LongitudeToText(b.Lon) + QStringLiteral("  ") + b.StartName.trimmed();
+        lines << QStringLiteral("From   :") + CMQuorvel1::LatitudeToText(a.Start.lat) + QLatin1Char(',') +
+                     CMQuorvel1::LongitudeToText(a.Start.lon) + QStringLiteral("  ") + a.StartName.trimmed();
+        lines << QStringLiteral("To      :") + CMQuorvel1::LatitudeToText(b.Start.lat) + QStringLiteral(" , ") +
+                     CMQuorvel1::LongitudeToText(b.Start.lon) + QStringLiteral("  ") + b.StartName.trimmed();
         lines << QStringLiteral("Speed : ") + Passage::PlainNumber(a.Speed) + QStringLiteral(" Kn.  ") +
                      QStringLiteral("Range = ") + CMQuorvel1::FormatTenths(rb.rangeNm) + QStringLiteral(" Bearing = ") +
                      CMQuorvel1::FormatBearing(rb.bearingTrueDeg) + QStringLiteral("°T");
@@ -103,7 +103,7 @@ ClickOutcome SetLegWind(QVector<RouteLeg>& route, LegWindList& legWinds, int leg
     }
     const auto at = CMQuorvel1::AddHoursToTime(start, float(*hours));
     const SmartMet::WindAt w =
-        lookup ? lookup({route[leg - 1].Lat, route[leg - 1].Lon}, at.end)
+        lookup ? lookup(route[leg - 1].Start, at.end)
                : SmartMet::WindAt{};
     float speed = w.speedKn, dir = w.dirDeg;
     if (!w.found()) {
@@ -130,7 +130,7 @@ CalcOutcome CalculateLegSpeeds(QVector<RouteLeg>& route, LegWindList& legWinds, 
         if (!source.userEntered) {
             const auto at = CMQuorvel1::AddHoursToTime(start, float(hours));
             const SmartMet::WindAt w =
-                lookup ? lookup({route[leg - 1].Lat, route[leg - 1].Lon}, at.end)
+                lookup ? lookup(route[leg - 1].Start, at.end)
                        : SmartMet::WindAt{};
             if (w.found()) {
                 speed = w.speedKn;
@@ -190,16 +190,16 @@ QStringList PlanTacks(QVector<RouteLeg>& route, const std::function<float(int le
     for (int leg = 1; leg < route.size(); ++leg) {
         RouteLeg& a = route[leg - 1];
         const RouteLeg& b = route[leg];
-        const auto rb = CMQuorvel1::RangeBearing({a.Lat, a.Lon}, {b.Lat, b.Lon});
+        const auto rb = CMQuorvel1::RangeBearing(a.Start, b.Start);
         float angle = 0;
         bool starboard = false;
         Polars::CalcWindAngleToBoat(windFrom(leg), rb.bearingTrueDeg, angle, starboard);
         a.LeewaySide = starboard ? 2 : 1;
         const QString tack = starboard ? QStringLiteral("Starboard Tack") : QStringLiteral("Port Tack");
-        lines << QStringLiteral("From   :") + CMQuorvel1::LatitudeToText(a.Lat) + QLatin1Char(',') +
-                     CMQuorvel1::LongitudeToText(a.Lon) + QStringLiteral("   ") + a.StartName;
-        lines << QStringLiteral("To      :") + CMQuorvel1::LatitudeToText(b.Lat) + QStringLiteral(" , ") +
-                     CMQuorvel1::LongitudeToText(b.Lon) + QStringLiteral("   ") + a.EndName;
+        lines << QStringLiteral("From   :") + CMQuorvel1::LatitudeToText(a.Start.lat) + QLatin1Char(',') +
+                     CMQuorvel1::LongitudeToText(a.Start.lon) + QStringLiteral("   ") + a.StartName;
+        lines << QStringLiteral("To      :") + CMQuorvel1::LatitudeToText(b.Start.lat) + QStringLiteral(" , ") +
+                     CMQuorvel1::LongitudeToText(b.Start.lon) + QStringLiteral("   ") + a.EndName;
         lines << QStringLiteral("Speed : ") + Passage::PlainNumber(a.Speed) + QStringLiteral(" Kn.   ") +
                      QStringLiteral("Range = ") + CMQuorvel1::FormatTenths(rb.rangeNm) + QStringLiteral("  Bearing = ") +
                      BearingEvenText(rb.bearingTrueDeg) + QStringLiteral("°T  ") + tack;

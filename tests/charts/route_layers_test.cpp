@@ -40,8 +40,7 @@ constexpr int32_t kGreenValue = 160 * 256;
 RouteLeg point(float lat, float lon, const char* name = "")
 {
     RouteLeg p;
-    p.Lat = lat;
-    p.Lon = lon;
+    p.Start = {lat, lon};
     p.StartName = QString::fromLatin1(name);
     return p;
 }
@@ -50,10 +49,8 @@ RouteLeg point(float lat, float lon, const char* name = "")
 QVector<RouteLeg> route(std::initializer_list<RouteLeg> points)
 {
     QVector<RouteLeg> r(points);
-    for (qsizetype i = 0; i + 1 < r.size(); ++i) {
-        r[i].LastGoodLat = r[i + 1].Lat;
-        r[i].LastGoodLon = r[i + 1].Lon;
-    }
+    for (qsizetype i = 0; i + 1 < r.size(); ++i)
+        r[i].LastGood = r[i + 1].Start;
     return r;
 }
 
@@ -255,8 +252,8 @@ TEST_F(RouteLayersTest, LegsRunFromEachPointToItsEnd)
 {
     route_.Route = route({point(50.6f, -1.6f), point(50.5f, -1.5f), point(50.5f, -1.3f)});
     // The middle leg could not be achieved: it ends at the last good point.
-    route_.Route[1].LastGoodLat = 50.52f;
-    route_.Route[1].LastGoodLon = -1.35f;
+    route_.Route[1].LastGood.lat = 50.52f;
+    route_.Route[1].LastGood.lon = -1.35f;
     const QImage img = draw([this](PaintContext& c) { RouteLayers::DrawRouteConnections(c, route_); });
     EXPECT_TRUE(colourNear(img, (at(50.6f, -1.6f) + at(50.5f, -1.5f)) / 2, 1, kBlack));
     EXPECT_TRUE(colourNear(img, (at(50.5f, -1.5f) + at(50.52f, -1.35f)) / 2, 1, kBlack));
@@ -271,7 +268,7 @@ TEST_F(RouteLayersTest, CourseOverGroundMarkersOnlyAtMultiplesOfSix)
     // Thirteen points along 50.5 N, 0.02 degrees apart (13 screen pixels).
     route_.CogPoints.clear();
     for (int i = 0; i <= 13; ++i)
-        route_.CogPoints.push_back(CogPoint{50.5f, -1.8f + 0.02f * i});
+        route_.CogPoints.push_back(CogPoint{{50.5f, -1.8f + 0.02f * i}});
     const QImage img = draw([this](PaintContext& c) { RouteLayers::DrawCOG(c, route_, settings_.Config, chartView_); });
     for (int i = 1; i <= 13; ++i) {
         SCOPED_TRACE(i);
@@ -299,7 +296,7 @@ TEST_F(RouteLayersTest, TheAnimationPointCarriesItsReadOut)
     settings_.Config.CogColour = kGreenValue;
     route_.CogPoints.clear();
     for (int i = 0; i <= 8; ++i)
-        route_.CogPoints.push_back(CogPoint{50.5f - 0.01f * i, -1.6f});
+        route_.CogPoints.push_back(CogPoint{{50.5f - 0.01f * i, -1.6f}});
     chartView_.AnimationText = QStringLiteral("ETA : 14:05 12/06/2026");
     route_.SetCogIndex(4);
     const QImage img = draw([this](PaintContext& c) { RouteLayers::DrawCOG(c, route_, settings_.Config, chartView_); });
@@ -667,7 +664,7 @@ TEST_F(RouteLayersTest, TheAnimationReadOutStaysInsideTheChartAndKeepsItsPlace)
         const double lon = (west + east) / 2, lat = (south + north) / 2;
         ASSERT_EQ(view_.PositionToScreen({lat, lon}), c.point);
         for (int i = 0; i < 3; ++i)
-            route_.CogPoints.push_back(CogPoint{static_cast<float>(lat), static_cast<float>(lon)});
+            route_.CogPoints.push_back(CogPoint{CMQuorvel1::RoundedTo32({lat, lon})});
         route_.SetCogIndex(1);
         std::optional<QRect> readOut;
         bool takenAfter = true;

@@ -33,9 +33,9 @@ QDataStream& operator<<(QDataStream& s, const LatLonPoint& p) { return s << p.La
 
 QDataStream& operator<<(QDataStream& s, const RouteLeg& l)
 {
-    s << l.FirstLeg << l.CogSpeed << l.Lat << l.Lon << l.StartName << l.StartLatText << l.StartLonText << l.StartSet
-      << l.LastGoodLat << l.LastGoodLon << l.EndName << l.EndLatText << l.EndLonText << l.EndSet << l.LeewaySide
-      << l.LegRange << l.LegBearing << l.Speed << l.CourseToSteer << l.TrackCount << l.InsertValue
+    s << l.FirstLeg << l.CogSpeed << l.Start.lat << l.Start.lon << l.StartName << l.StartLatText << l.StartLonText
+      << l.StartSet << l.LastGood.lat << l.LastGood.lon << l.EndName << l.EndLatText << l.EndLonText << l.EndSet
+      << l.LeewaySide << l.LegRange << l.LegBearing << l.Speed << l.CourseToSteer << l.TrackCount << l.InsertValue
       << l.PassageTime << l.DestinationReached << l.WindDirection << l.WindSpeed << l.DiveStop;
     for (const LatLonPoint& p : l.ConstructionTrack)
         s << p;
@@ -61,7 +61,7 @@ QByteArray RouteAndTimeDigest(const ProgramStateOwners& o)
     for (const QString& label : o.route.LegLabels)
         s << label;
     for (const CogPoint& p : o.route.CogPoints)
-        s << p.Lat << p.Lon << p.Time << p.Day << p.Year;
+        s << p.Pos.lat << p.Pos.lon << p.Time << p.Day << p.Year;
     s << o.route.RouteResults << o.route.CalcHistory;
     for (const LegWind& w : o.route.LegWinds)
         s << w.Reserved << w.WindSpeed << w.WindDirection;

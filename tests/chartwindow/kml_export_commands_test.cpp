@@ -25,8 +25,7 @@ protected:
 RouteLeg leg(float lat, float lon)
 {
     RouteLeg l;
-    l.Lat = lat;
-    l.Lon = lon;
+    l.Start = {lat, lon};
     return l;
 }
 

@@ -101,18 +101,18 @@ TEST_F(RouteEntryWindowTest, ThreeShiftClicksMakeTwoLegs)
     EXPECT_TRUE(comboLines(w)[2].startsWith(QStringLiteral("Speed : ")));
     EXPECT_TRUE(w.routeCombo()->isVisible());
     EXPECT_EQ(w.routeCombo()->currentText(),
-              QStringLiteral("Start ") + CMQuorvel1::LatitudeToText(owners_.route.Route[0].Lat) + QStringLiteral(" ") +
-                  CMQuorvel1::LongitudeToText(owners_.route.Route[0].Lon));
+              QStringLiteral("Start ") + CMQuorvel1::LatitudeToText(owners_.route.Route[0].Start.lat) +
+                  QStringLiteral(" ") + CMQuorvel1::LongitudeToText(owners_.route.Route[0].Start.lon));
     const QString length =
         QStringLiteral(":  Route = %1nm").arg(double(RouteFigures::RouteLength(owners_.route.Route)), 0, 'f', 1);
     EXPECT_TRUE(w.windowTitle().endsWith(length)) << w.windowTitle().toStdString();
     EXPECT_TRUE(w.statusPanel(4)->text().startsWith(QStringLiteral("Route= ")));
     for (int i = 0; i < 3; ++i) {
-        const QPoint back = screenOf(w, owners_.route.Route[i].Lat, owners_.route.Route[i].Lon);
+        const QPoint back = screenOf(w, owners_.route.Route[i].Start.lat, owners_.route.Route[i].Start.lon);
         EXPECT_LE((back - pts[i]).manhattanLength(), 2) << "point " << i << " where it was clicked";
         if (i < 2) {
-            EXPECT_EQ(owners_.route.Route[i].LastGoodLat, owners_.route.Route[i + 1].Lat);
-            EXPECT_EQ(owners_.route.Route[i].LastGoodLon, owners_.route.Route[i + 1].Lon);
+            EXPECT_EQ(owners_.route.Route[i].LastGood.lat, owners_.route.Route[i + 1].Start.lat);
+            EXPECT_EQ(owners_.route.Route[i].LastGood.lon, owners_.route.Route[i + 1].Start.lon);
         }
     }
     EXPECT_TRUE(w.menuItem(QStringLiteral("mnuCalcCOG"))->property(ChartMenuBar::kWantedEnabled).toBool());
@@ -155,11 +155,11 @@ TEST_F(RouteEntryWindowTest, SnappingTakesTheWaypointAndThePreviousLegEndsThere)
     // Two pixels off the waypoint: well inside the search circle.
     shiftClick(w, screenOf(w, target.Pos.lat, target.Pos.lon) + QPoint(2, 1));
     ASSERT_EQ(owners_.route.Route.size(), 2);
-    EXPECT_EQ(owners_.route.Route[1].Lat, target.Pos.lat);
-    EXPECT_EQ(owners_.route.Route[1].Lon, target.Pos.lon);
+    EXPECT_EQ(owners_.route.Route[1].Start.lat, target.Pos.lat);
+    EXPECT_EQ(owners_.route.Route[1].Start.lon, target.Pos.lon);
     EXPECT_EQ(owners_.route.Route[1].StartName, GPXBits::FieldText(target.Name));
-    EXPECT_EQ(owners_.route.Route[0].LastGoodLat, target.Pos.lat) << "the previous leg ends at the waypoint";
-    EXPECT_EQ(owners_.route.Route[0].LastGoodLon, target.Pos.lon);
+    EXPECT_EQ(owners_.route.Route[0].LastGood.lat, target.Pos.lat) << "the previous leg ends at the waypoint";
+    EXPECT_EQ(owners_.route.Route[0].LastGood.lon, target.Pos.lon);
     EXPECT_EQ(owners_.route.Route[0].EndName, GPXBits::FieldText(target.Name));
 }
 
@@ -173,7 +173,7 @@ TEST_F(RouteEntryWindowTest, RightDragMovesAPointAndDiscardsThePassage)
         shiftClick(w, p);
     ASSERT_EQ(owners_.route.Route.size(), 3);
     owners_.route.CogPoints =
-        QVector<CogPoint>(20, CogPoint{owners_.route.Route[0].Lat, owners_.route.Route[0].Lon, 10, 100, 2026});
+        QVector<CogPoint>(20, CogPoint{owners_.route.Route[0].Start, 10, 100, 2026});
     owners_.route.Route[0].TrackCount = 5;
     w.routeInteraction().OfferAnimation();
     w.menuItem(QStringLiteral("mnuRouteDrag"))->trigger();
@@ -185,8 +185,9 @@ TEST_F(RouteEntryWindowTest, RightDragMovesAPointAndDiscardsThePassage)
     mouse(w, QEvent::MouseMove, pts[1] + QPoint(10, 5), Qt::NoButton, Qt::RightButton);
     mouse(w, QEvent::MouseMove, to, Qt::NoButton, Qt::RightButton);
     mouse(w, QEvent::MouseButtonRelease, to, Qt::RightButton, Qt::NoButton);
-    EXPECT_LE((screenOf(w, owners_.route.Route[1].Lat, owners_.route.Route[1].Lon) - to).manhattanLength(), 2);
-    EXPECT_EQ(owners_.route.Route[0].LastGoodLat, owners_.route.Route[1].Lat);
+    EXPECT_LE(
+        (screenOf(w, owners_.route.Route[1].Start.lat, owners_.route.Route[1].Start.lon) - to).manhattanLength(), 2);
+    EXPECT_EQ(owners_.route.Route[0].LastGood.lat, owners_.route.Route[1].Start.lat);
     EXPECT_EQ(owners_.route.Route[0].TrackCount, 0);
     EXPECT_TRUE(owners_.route.CogPoints.isEmpty()) << "the passage is discarded";
     EXPECT_FALSE(w.menuItem(QStringLiteral("mnuAnimateStart"))->isEnabled());
@@ -231,8 +232,8 @@ TEST_F(RouteEntryWindowTest, DraggingAPointTakesDragRoutePointThenTheRightButton
     popUp->hide();
     mouse(w, QEvent::MouseMove, pts[1] + QPoint(30, 20), Qt::NoButton, Qt::RightButton);
     mouse(w, QEvent::MouseButtonRelease, pts[1] + QPoint(30, 20), Qt::RightButton, Qt::NoButton);
-    EXPECT_EQ(owners_.route.Route[1].Lat, before.Lat);
-    EXPECT_EQ(owners_.route.Route[1].Lon, before.Lon);
+    EXPECT_EQ(owners_.route.Route[1].Start.lat, before.Start.lat);
+    EXPECT_EQ(owners_.route.Route[1].Start.lon, before.Start.lon);
 
     // With it: the pointer becomes the four-way cross over the point, and
     // the right button drags it without the pop-up.
@@ -244,7 +245,8 @@ TEST_F(RouteEntryWindowTest, DraggingAPointTakesDragRoutePointThenTheRightButton
     mouse(w, QEvent::MouseMove, pts[1] + QPoint(3, 2), Qt::NoButton, Qt::RightButton);
     mouse(w, QEvent::MouseMove, pts[1] + QPoint(30, 20), Qt::NoButton, Qt::RightButton);
     mouse(w, QEvent::MouseButtonRelease, pts[1] + QPoint(30, 20), Qt::RightButton, Qt::NoButton);
-    EXPECT_LE((screenOf(w, owners_.route.Route[1].Lat, owners_.route.Route[1].Lon) - (pts[1] + QPoint(30, 20)))
+    EXPECT_LE((screenOf(w, owners_.route.Route[1].Start.lat, owners_.route.Route[1].Start.lon) -
+               (pts[1] + QPoint(30, 20)))
                   .manhattanLength(),
               2);
     w.menuItem(QStringLiteral("mnuRouteDrag"))->trigger();
@@ -291,7 +293,7 @@ TEST_F(RouteEntryWindowTest, KeysZoomDigitsBackspaceAndEsc)
         shiftClick(w, p);
     QTest::keyClick(v, Qt::Key_Backspace);
     ASSERT_EQ(owners_.route.Route.size(), 2);
-    EXPECT_EQ(owners_.route.Route[1].LastGoodLat, 0.0f) << "the new last point has no leg";
+    EXPECT_EQ(owners_.route.Route[1].LastGood.lat, 0.0f) << "the new last point has no leg";
     EXPECT_EQ(comboLines(w).size(), 4);
     EXPECT_TRUE(w.windowTitle().endsWith(
         QStringLiteral(":  Route = %1nm").arg(double(RouteFigures::RouteLength(owners_.route.Route)), 0, 'f', 1)));
@@ -332,7 +334,8 @@ TEST_F(RouteEntryWindowTest, InsertDeleteReverseAndClearFromMenusAndKeys)
     dialogs.queueAnswer(Platform::MsgResult::Yes);
     QTest::keyClick(v, Qt::Key_Insert);
     ASSERT_EQ(owners_.route.Route.size(), 4);
-    EXPECT_LE((screenOf(w, owners_.route.Route[1].Lat, owners_.route.Route[1].Lon) - mid).manhattanLength(), 2);
+    EXPECT_LE(
+        (screenOf(w, owners_.route.Route[1].Start.lat, owners_.route.Route[1].Start.lon) - mid).manhattanLength(), 2);
     EXPECT_EQ(comboLines(w).size(), 12);
     // Delete with nothing near: nothing deleted, the user told.
     dialogs.clear();
@@ -349,8 +352,8 @@ TEST_F(RouteEntryWindowTest, InsertDeleteReverseAndClearFromMenusAndKeys)
     // Reverse.
     const RouteLeg first = owners_.route.Route[0];
     w.menuItem(QStringLiteral("mnuRouteReverse"))->trigger();
-    EXPECT_EQ(owners_.route.Route[2].Lat, first.Lat);
-    EXPECT_EQ(owners_.route.Route[0].LastGoodLat, owners_.route.Route[1].Lat);
+    EXPECT_EQ(owners_.route.Route[2].Start.lat, first.Start.lat);
+    EXPECT_EQ(owners_.route.Route[0].LastGood.lat, owners_.route.Route[1].Start.lat);
     EXPECT_EQ(comboLines(w).size(), 8);
     // Clear asks; No keeps the route, Yes clears it.
     dialogs.queueAnswer(Platform::MsgResult::No);
@@ -368,10 +371,11 @@ TEST_F(RouteEntryWindowTest, TheHundredAndFirstPointIsRefused)
     TestSupport::DialogRecorder dialogs;
     frmChart& w = open();
     Config.MouseAttached = true;
-    for (int i = 0; i < kMaxRoutePoints; ++i)
-        ASSERT_TRUE(RouteEditing::AddPoint(
-            owners_.route, View,
-            {{owners_.route.Route.isEmpty() ? 41.4f : owners_.route.Route.last().Lat + 0.001f, -70.9f}, {}, 5, 0, 0}));
+    for (int i = 0; i < kMaxRoutePoints; ++i) {
+        const float lat =
+            owners_.route.Route.isEmpty() ? 41.4f : static_cast<float>(owners_.route.Route.last().Start.lat) + 0.001f;
+        ASSERT_TRUE(RouteEditing::AddPoint(owners_.route, View, {{lat, -70.9f}, {}, 5, 0, 0}));
+    }
     shiftClick(w, threePoints(w)[0]);
     EXPECT_EQ(owners_.route.Route.size(), kMaxRoutePoints);
     ASSERT_EQ(dialogs.texts().size(), 1);
@@ -385,7 +389,7 @@ TEST_F(RouteEntryWindowTest, AnimationStepsTheSelectedTime)
     const QString caption = w.windowTitle();
     owners_.route.CogPoints.clear();
     for (int i = 0; i < 10; ++i)
-        owners_.route.CogPoints << CogPoint{41.4f, -70.9f + 0.01f * i, 10.0f + i / 12.0f, 100, 2026};
+        owners_.route.CogPoints << CogPoint{{41.4f, -70.9f + 0.01f * i}, 10.0f + i / 12.0f, 100, 2026};
     w.routeInteraction().OfferAnimation();
     w.menuItem(QStringLiteral("mnuAnimateStart"))->trigger();
     EXPECT_TRUE(w.routeInteraction().AnimateTimer()->isActive());
@@ -521,7 +525,7 @@ TEST_F(RouteEntryWindowTest, AnimatingAnEnginePassageMovesTheStreams)
         const QVector<RouteLeg>& route = owners_.route.Route;
         const PassageResult r =
             CalculateRouteWithStreams(owners_.route, owners_.model, owners_.settings.Config,
-                                      LegRequest{{route[i].Lat, route[i].Lon}, {route[i + 1].Lat, route[i + 1].Lon}, 6.0f,
+                                      LegRequest{route[i].Start, route[i + 1].Start, 6.0f,
                                                  Moment::FromDayOfYear(2026, 196, start)});
         ASSERT_FALSE(r.refused);
     }

@@ -49,13 +49,12 @@ TEST_F(RouteLayersWindowTest, RouteCirclesSitOnTheirPointsInTheViewer)
     for (const QPoint& s : screens) {
         RouteLeg p;
         const QPoint image = view.ScreenToImage(s);
-        p.Lat = GeoTiffChartDeclares::PixelToLat(owners_.area, image.y());
-        p.Lon = GeoTiffChartDeclares::PixelToLon(owners_.area, image.x());
+        p.Start.lat = GeoTiffChartDeclares::PixelToLat(owners_.area, image.y());
+        p.Start.lon = GeoTiffChartDeclares::PixelToLon(owners_.area, image.x());
         owners_.route.Route.push_back(p);
     }
     for (qsizetype i = 0; i + 1 < owners_.route.Route.size(); ++i) {
-        owners_.route.Route[i].LastGoodLat = owners_.route.Route[i + 1].Lat;
-        owners_.route.Route[i].LastGoodLon = owners_.route.Route[i + 1].Lon;
+        owners_.route.Route[i].LastGood = owners_.route.Route[i + 1].Start;
     }
     Config.ShowStreams = 0.0f;  // a clear view of the route
     Config.ShowWaypoints = 0.0f;
@@ -63,7 +62,7 @@ TEST_F(RouteLayersWindowTest, RouteCirclesSitOnTheirPointsInTheViewer)
     const int u = ChartOverlays::LastSymbolUnit();
     for (qsizetype i = 0; i < owners_.route.Route.size(); ++i) {
         SCOPED_TRACE(i);
-        const QPoint p = view.PositionToScreen({owners_.route.Route[i].Lat, owners_.route.Route[i].Lon});
+        const QPoint p = view.PositionToScreen(owners_.route.Route[i].Start);
         const QRect ring = boxNear(img, p, u + 6, i == 0 ? qRgb(255, 0, 0) : qRgb(0, 0, 255));
         ASSERT_FALSE(ring.isEmpty());
         EXPECT_NEAR(ring.center().x(), p.x(), 1);
@@ -75,8 +74,8 @@ TEST_F(RouteLayersWindowTest, RouteCirclesSitOnTheirPointsInTheViewer)
     EXPECT_EQ(texts, (std::vector<QString>{QStringLiteral("Start"), QStringLiteral("Waypoint 2"),
                                             QStringLiteral("Waypoint 3")}));
     // The first leg is drawn between its points.
-    const QPoint mid = (view.PositionToScreen({owners_.route.Route[0].Lat, owners_.route.Route[0].Lon}) +
-                        view.PositionToScreen({owners_.route.Route[1].Lat, owners_.route.Route[1].Lon})) / 2;
+    const QPoint mid = (view.PositionToScreen(owners_.route.Route[0].Start) +
+                        view.PositionToScreen(owners_.route.Route[1].Start)) / 2;
     EXPECT_FALSE(boxNear(img, mid, 1, qRgb(0, 0, 0)).isEmpty());
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(QLatin1Char('|')).toStdString();
 }

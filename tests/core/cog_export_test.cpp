@@ -19,9 +19,9 @@ namespace {
 QVector<CogPoint> Track(int points)
 {
     QVector<CogPoint> t(1);
-    t[0] = CogPoint{50.0f, -1.0f, 9.0f, 156, 2026};
+    t[0] = CogPoint{{50.0f, -1.0f}, 9.0f, 156, 2026};
     for (int i = 1; i < points; ++i)
-        t << CogPoint{50.0f + i * 0.00173f, -1.0f + i * 0.00291f, 9.0f, 156, 2026};
+        t << CogPoint{{50.0f + i * 0.00173f, -1.0f + i * 0.00291f}, 9.0f, 156, 2026};
     return t;
 }
 
@@ -36,8 +36,8 @@ QByteArray ReadAll(const QString& path)
 TEST(CogExport, NumbersEveryPointTheEquatorToo)
 {
     QVector<CogPoint> t = Track(3);
-    t[2].Lat = 0;  // on the equator
-    t[2].Lon = 0;
+    t[2].Pos.lat = 0;  // on the equator
+    t[2].Pos.lon = 0;
     EXPECT_EQ(CogExportLines(t), (QStringList{QStringLiteral("0001, 50.00.10N, 000.59.83W"),
                                               QStringLiteral("0002, 00.00.00N, 000.00.00E")}));
     const QStringList many = CogExportLines(Track(1002));
@@ -86,8 +86,8 @@ TEST(CogExport, PythonReadsTheFile)
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("cog.txt"));
     QVector<CogPoint> t = Track(1003);
-    t[7].Lat = -33.5f;  // south and east as well
-    t[7].Lon = 151.25f;
+    t[7].Pos.lat = -33.5f;  // south and east as well
+    t[7].Pos.lon = 151.25f;
     ASSERT_TRUE(ExportCOG(path, t).written);
     const char* script = R"PY(
 import re, sys
@@ -115,7 +115,7 @@ for line in lines[:-1]:
         const QStringList f = line.split(QLatin1Char(' '));
         ASSERT_EQ(f.size(), 3) << line.toStdString();
         const int i = f[0].toInt();
-        EXPECT_NEAR(f[1].toDouble(), t[i].Lat, 1e-4) << i;
-        EXPECT_NEAR(f[2].toDouble(), t[i].Lon, 1e-4) << i;
+        EXPECT_NEAR(f[1].toDouble(), t[i].Pos.lat, 1e-4) << i;
+        EXPECT_NEAR(f[2].toDouble(), t[i].Pos.lon, 1e-4) << i;
     }
 }

@@ -39,8 +39,7 @@ RouteLeg leg(const QString& name, float lat, float lon, float cts, float speed)
 {
     RouteLeg l;
     l.StartName = name;
-    l.Lat = lat;
-    l.Lon = lon;
+    l.Start = {lat, lon};
     l.CourseToSteer = cts;
     l.Speed = speed;
     return l;
@@ -56,7 +55,7 @@ void calculatedRoute(RouteState& route)
                    leg(QStringLiteral("End & Co"), 50.9f, -1.930833f, 0.f, 0.f)};
     route.CogPoints.clear();
     for (int i = 0; i <= 10; ++i)
-        route.CogPoints.append(CogPoint{50.75f + 0.01f * float(i), -1.25f - 0.02f * float(i)});
+        route.CogPoints.append(CogPoint{{50.75f + 0.01f * float(i), -1.25f - 0.02f * float(i)}});
 }
 
 // The value a reader takes from the document: the 4-byte real's shortest
@@ -217,8 +216,8 @@ TEST(CourseOverGroundKml, CalculatedPointsOneFourSevenAndOn)
         const QByteArray cogLine = bytes.mid(at);
         QByteArray expected = "<coordinates>\r\n";
         for (int i : c.picked)
-            expected += (KmlCoordinate(route.CogPoints[i].Lon) + QLatin1Char(',') +
-                         KmlCoordinate(route.CogPoints[i].Lat) + QStringLiteral(",1\r\n")).toLatin1();
+            expected += (KmlCoordinate(route.CogPoints[i].Pos.lon) + QLatin1Char(',') +
+                         KmlCoordinate(route.CogPoints[i].Pos.lat) + QStringLiteral(",1\r\n")).toLatin1();
         expected += "</coordinates>";
         EXPECT_TRUE(cogLine.contains(expected)) << cogLine.constData();
     }
@@ -252,16 +251,16 @@ TEST(CourseOverGroundKml, GpsbabelAndXmllintReadTheDocument)
     for (size_t i = 0; i < points->size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ((*points)[i].name.trimmed(), QString::fromUtf8(names[i]));
-        EXPECT_NEAR((*points)[i].lat, written(route.Route[qsizetype(i)].Lat), 1e-6);
-        EXPECT_NEAR((*points)[i].lon, written(route.Route[qsizetype(i)].Lon), 1e-6);
+        EXPECT_NEAR((*points)[i].lat, written(route.Route[qsizetype(i)].Start.lat), 1e-6);
+        EXPECT_NEAR((*points)[i].lon, written(route.Route[qsizetype(i)].Start.lon), 1e-6);
     }
     const auto vertices = KmlReferences::KmlLineVertices(s.path, &error);
     ASSERT_TRUE(vertices) << error.toStdString();
     std::vector<std::pair<float, float>> expected;
     for (const RouteLeg& l : route.Route)
-        expected.emplace_back(l.Lat, l.Lon);
+        expected.emplace_back(l.Start.lat, l.Start.lon);
     for (int i : {1, 4, 7, 10})
-        expected.emplace_back(route.CogPoints[i].Lat, route.CogPoints[i].Lon);
+        expected.emplace_back(route.CogPoints[i].Pos.lat, route.CogPoints[i].Pos.lon);
     ASSERT_EQ(vertices->size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) {
         SCOPED_TRACE(i);

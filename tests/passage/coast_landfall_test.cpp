@@ -25,7 +25,7 @@ QVector<CogPoint> northward(int points, float startH = 22.0f)
     QVector<CogPoint> t;
     for (int k = 0; k < points; ++k) {
         const float h = startH + k;
-        t.append(CogPoint{float(k), 0.5f, h >= 24 ? h - 24 : h, int16_t(h >= 24 ? 366 : 365), 2026});
+        t.append(CogPoint{{float(k), 0.5f}, h >= 24 ? h - 24 : h, int16_t(h >= 24 ? 366 : 365), 2026});
     }
     return t;
 }
@@ -56,8 +56,8 @@ TEST(CoastLandfall, TheFirstCrossingOfAnyRunStopsTheTrack)
         if (!l)
             continue;
         EXPECT_EQ(l->step, *c.step);
-        EXPECT_FLOAT_EQ(l->at.Lat, c.lat);
-        EXPECT_FLOAT_EQ(l->at.Lon, 0.5f);
+        EXPECT_FLOAT_EQ(l->at.Pos.lat, c.lat);
+        EXPECT_FLOAT_EQ(l->at.Pos.lon, 0.5f);
     }
 }
 
@@ -85,13 +85,13 @@ TEST(CoastLandfall, TheSampleAreasOutlineStopsADriftAcrossWoodsHole)
     Platform::SetProgramFolder(QStringLiteral(QUORVEL_SOURCE_DIR "/data"));
     QVector<CogPoint> track;
     for (int k = 0; k <= 9; ++k)
-        track.append(CogPoint{41.51f + 0.01f * k, -70.62f, 9.0f + k / 6.0f, 156, 2026});
+        track.append(CogPoint{{41.51f + 0.01f * k, -70.62f}, 9.0f + k / 6.0f, 156, 2026});
     QVector<StreamStep> steps(track.size());
     const std::optional<Landfall> l = StopDriftAtCoast(track, steps, QStringLiteral("Sample Outline"));
     Platform::SetProgramFolder({});
     ASSERT_TRUE(l);
-    EXPECT_GT(l->at.Lat, 41.51f);
-    EXPECT_LT(l->at.Lat, 41.56f);
+    EXPECT_GT(l->at.Pos.lat, 41.51f);
+    EXPECT_LT(l->at.Pos.lat, 41.56f);
     EXPECT_EQ(track.size(), l->step + 1);
     EXPECT_EQ(steps.size(), track.size());
     // An area without an outline, or a name that is no bare file name,

@@ -20,7 +20,7 @@ QVector<CogPoint> Track(int points)
 {
     QVector<CogPoint> t;
     for (int i = 0; i < points; ++i)
-        t << CogPoint{50.0f + i * 0.0101f, -1.93f + i * 0.0203f, 9.0f, 156, 2026};
+        t << CogPoint{{50.0f + i * 0.0101f, -1.93f + i * 0.0203f}, 9.0f, 156, 2026};
     return t;
 }
 
@@ -101,7 +101,7 @@ TEST(CogWaypoints, GpsbabelReadsTheFile)
     if (GpxReferences::Xmllint().isEmpty())
         QUORVEL_REFERENCE_MISSING("xmllint", "libxml2-utils");
     QVector<CogPoint> t = Track(11);
-    t[4] = CogPoint{-33.51f, 151.27f, 9, 156, 2026};
+    t[4] = CogPoint{{-33.51f, 151.27f}, 9, 156, 2026};
     const CogWaypointRead r = ReadCogWaypointList(CogWaypointList(t, {}, false));
     ASSERT_TRUE(r.refused.isEmpty());
     QTemporaryDir dir;
@@ -116,7 +116,7 @@ TEST(CogWaypoints, GpsbabelReadsTheFile)
     const char* names[] = {"STARTWPT", "WAY00001", "WAY00002", "WAY00003", "WAY00004", "ENDWAYPT"};
     for (size_t k = 0; k < 6; ++k) {
         EXPECT_EQ((*read)[k].name, QString::fromLatin1(names[k]));
-        EXPECT_NEAR((*read)[k].lat, t[index[k]].Lat, 1e-4) << k;
-        EXPECT_NEAR((*read)[k].lon, t[index[k]].Lon, 1e-4) << k;
+        EXPECT_NEAR((*read)[k].lat, t[index[k]].Pos.lat, 1e-4) << k;
+        EXPECT_NEAR((*read)[k].lon, t[index[k]].Pos.lon, 1e-4) << k;
     }
 }

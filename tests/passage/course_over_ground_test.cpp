@@ -262,7 +262,7 @@ TEST(CourseOverGround, SampleAreaTracksAgreeWithFineSteps)
             changed += std::hypot(vb.east - va.east, vb.north - va.north);
             const CogPoint& p = coarse.CogPoints[k];
             const CogPoint& q = fine.WorkCogPoints[k * 10];
-            EXPECT_LT(DistanceNm(p.Lat, p.Lon, q.Lat, q.Lon), h * changed + 0.05) << "point " << k;
+            EXPECT_LT(DistanceNm(p.Pos.lat, p.Pos.lon, q.Pos.lat, q.Pos.lon), h * changed + 0.05) << "point " << k;
         }
     }
 }
@@ -335,7 +335,7 @@ TEST_F(ProgramCourse, TideStepRerunEqualsAFreshCalculation)
             // The streams did carry it.
             EXPECT_GT(DistanceNm(At(true).start.lat, At(true).start.lon, first.end.lat, first.end.lon), 0.2);
         } else {
-            EXPECT_FLOAT_EQ(route.Route[1].Lat, At(false).dest.lat);
+            EXPECT_FLOAT_EQ(route.Route[1].Start.lat, At(false).dest.lat);
             EXPECT_FLOAT_EQ(chartView_.Mark.lat, At(false).dest.lat);
         }
         const QVector<CogPoint> before = route.CogPoints;

@@ -69,7 +69,7 @@ TEST(DiveRoute, TheTripOfTwoLegsWithDives)
     // The track: about 18 steps then the wreck, about 24 then the reef.
     qsizetype wreck = -1;
     for (qsizetype i = 0; i < lists.CogPoints.size(); ++i)
-        if (lists.CogPoints[i].Lat == 50.15f && wreck < 0)
+        if (lists.CogPoints[i].Pos.lat == 50.15f && wreck < 0)
             wreck = i;
     ASSERT_GE(wreck, 18);
     ASSERT_LE(wreck, 19);
@@ -78,7 +78,7 @@ TEST(DiveRoute, TheTripOfTwoLegsWithDives)
     EXPECT_NEAR(lists.CogPoints[wreck].Time, 10.75f, 1e-4);
     EXPECT_NEAR(lists.CogPoints[wreck - 1].Time, 8.5f + (wreck - 1) / 12.0f, 1e-4);
     EXPECT_NEAR(lists.CogPoints[wreck + 1].Time, 10.75f + 1.0f / 12, 1e-4);
-    EXPECT_FLOAT_EQ(lists.CogPoints.last().Lat, 50.35f);
+    EXPECT_FLOAT_EQ(lists.CogPoints.last().Pos.lat, 50.35f);
     EXPECT_EQ(lists.StreamSteps.size(), lists.CogPoints.size());
 }
 
@@ -92,7 +92,7 @@ TEST(DiveRoute, TrackAndStreamsBeginWithTheStartAtZero)
     CalculateDiveRoute(area.field, TwoLegs(45, 30), Moment::FromDayOfYear(2026, 156, 8.5f), PassageSettings{}, lists);
     ASSERT_GT(lists.CogPoints.size(), 2);
     ASSERT_EQ(lists.StreamSteps.size(), lists.CogPoints.size());
-    EXPECT_EQ(lists.CogPoints[0], (CogPoint{50.0f, -1.0f, 8.5f, 156, 2026}));
+    EXPECT_EQ(lists.CogPoints[0], (CogPoint{{50.0f, -1.0f}, 8.5f, 156, 2026}));
     EXPECT_FLOAT_EQ(lists.StreamSteps[0].Rate, 1.5f);
     EXPECT_FLOAT_EQ(lists.StreamSteps[0].Direction, 90.0f);
     EXPECT_FLOAT_EQ(lists.StreamSteps[0].Time, 8.5f);
@@ -117,7 +117,7 @@ TEST(DiveRoute, DivesPastMidnightAndZeroLengthLegs)
     EXPECT_EQ(out.results[21], QStringLiteral("Departing at 00:30"));
     // No point of the track is the empty 0°, 0°.
     for (const CogPoint& p : lists.CogPoints)
-        EXPECT_NEAR(p.Lat, 50.0f, 0.05f);
+        EXPECT_NEAR(p.Pos.lat, 50.0f, 0.05f);
 }
 
 TEST(DiveRoute, LegChecksAndDiveEntries)
@@ -188,7 +188,7 @@ TEST(DiveRoute, LegPointsLieAlongTheRhumbLine)
     for (int k = 0; k < steps; ++k) {
         const QStringList f = lines[k].split(QLatin1Char(' '), Qt::SkipEmptyParts);
         const double d =
-            CMQuorvel1::RangeBearing({lists.CogPoints[k].Lat, lists.CogPoints[k].Lon}, {f[0].toFloat(), f[1].toFloat()})
+            CMQuorvel1::RangeBearing(lists.CogPoints[k].Pos, {f[0].toFloat(), f[1].toFloat()})
                 .rangeNm;
         EXPECT_LT(d, 2e-3 + 2e-4 * (k * 5.0 * 5 / 60)) << "point " << k;
     }

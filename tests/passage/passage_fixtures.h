@@ -22,8 +22,7 @@ inline QVector<RouteLeg> MakeRoute(std::initializer_list<Pt> pts)
     QVector<RouteLeg> r;
     for (const Pt& p : pts) {
         RouteLeg leg;
-        leg.Lat = p.lat;
-        leg.Lon = p.lon;
+        leg.Start = {p.lat, p.lon};
         leg.StartName = QString::fromLatin1(p.name);
         leg.Speed = p.speed;
         r << leg;

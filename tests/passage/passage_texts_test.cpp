@@ -117,7 +117,7 @@ TEST(RouteEditsTest, ReverseTwiceRestoresTheRoute)
     ReverseCalculatorRoute(route);
     EXPECT_EQ(route[0].StartName, QStringLiteral("D"));
     EXPECT_EQ(route[0].EndName, QStringLiteral("C"));
-    EXPECT_FLOAT_EQ(route[0].LastGoodLat, 50.2f);
+    EXPECT_FLOAT_EQ(route[0].LastGood.lat, 50.2f);
     // New leg D->C reverses old leg C->D (speed 6); the last point keeps 7.
     EXPECT_FLOAT_EQ(route[0].Speed, 6);
     EXPECT_FLOAT_EQ(route[1].Speed, 5);
@@ -131,7 +131,7 @@ TEST(RouteEditsTest, ReverseTwiceRestoresTheRoute)
         SCOPED_TRACE(k);
         EXPECT_EQ(route[k].StartName, before[k].StartName);
         EXPECT_EQ(route[k].EndName, before[k].EndName);
-        EXPECT_FLOAT_EQ(route[k].Lat, before[k].Lat);
+        EXPECT_FLOAT_EQ(route[k].Start.lat, before[k].Start.lat);
         EXPECT_FLOAT_EQ(route[k].Speed, before[k].Speed);
         EXPECT_FLOAT_EQ(route[k].WindSpeed, before[k].WindSpeed);
     }
@@ -142,11 +142,11 @@ TEST(RouteEditsTest, AcceptTakesZeroDegreesAndRefusesWhatDoesNotRead)
     auto route = PassageFixtures::MakeRoute({{50, -1, "A", 4}, {50.1f, -0.9f, "B", 5}, {50.2f, -1, "C", 6}});
     LegEntry e{"50.00.00N", "000.00.00E", "A2", "50.10.00N", "000.00.00W", "B2", "6.5"};
     EXPECT_EQ(AcceptLeg(route, 1, e), QString());
-    EXPECT_FLOAT_EQ(route[1].Lon, 0.0f);
-    EXPECT_FLOAT_EQ(route[2].Lon, 0.0f);
+    EXPECT_FLOAT_EQ(route[1].Start.lon, 0.0f);
+    EXPECT_FLOAT_EQ(route[2].Start.lon, 0.0f);
     EXPECT_EQ(route[2].StartName, QStringLiteral("B2"));
     EXPECT_EQ(route[0].EndName, QStringLiteral("B")) << "the leg before keeps its end name";
-    EXPECT_FLOAT_EQ(route[0].LastGoodLon, 0.0f) << "but ends where leg 2 now starts";
+    EXPECT_FLOAT_EQ(route[0].LastGood.lon, 0.0f) << "but ends where leg 2 now starts";
     EXPECT_FLOAT_EQ(route[1].Speed, 6.5f);
 
     const QVector<RouteLeg> kept = route;
@@ -174,9 +174,9 @@ TEST(RouteEditsTest, GpsStartNeedsAFix)
 {
     auto route = PassageFixtures::MakeRoute({{50, -1, "A", 4}, {50.1f, -0.9f, "B", 5}});
     EXPECT_EQ(UseGpsForStart(route, false, {49, -2}, true, 6), QStringLiteral("No GPS fix"));
-    EXPECT_FLOAT_EQ(route[0].Lat, 50);
+    EXPECT_FLOAT_EQ(route[0].Start.lat, 50);
     EXPECT_EQ(UseGpsForStart(route, true, {49, -2}, true, 6), QString());
-    EXPECT_FLOAT_EQ(route[0].Lat, 49);
+    EXPECT_FLOAT_EQ(route[0].Start.lat, 49);
     EXPECT_FLOAT_EQ(route[1].Speed, 6) << "the last point too";
     EXPECT_FALSE(ApplySpeedToAllLegs(route, QStringLiteral(".")));
     EXPECT_TRUE(ApplySpeedToAllLegs(route, QStringLiteral("4.5")));

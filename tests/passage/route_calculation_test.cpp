@@ -91,7 +91,7 @@ TEST(RouteCalculationTest, TheResultsOfAThreeLegRoute)
     double total = 0;
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
-        const auto rb = CMQuorvel1::RangeBearing({route[i].Lat, route[i].Lon}, {route[i + 1].Lat, route[i + 1].Lon});
+        const auto rb = CMQuorvel1::RangeBearing(route[i].Start, route[i + 1].Start);
         EXPECT_NEAR(route[i].PassageTime, rb.rangeNm / route[i].Speed, 0.01);
         EXPECT_TRUE(route[i].DestinationReached);
         EXPECT_GT(route[i].TrackCount, 0);
@@ -100,7 +100,7 @@ TEST(RouteCalculationTest, TheResultsOfAThreeLegRoute)
     EXPECT_NEAR(out.totalTimeH, total, 1e-4);
     // The course over ground runs from the start to the end, its streams beside it.
     EXPECT_EQ(lists.CogPoints.size(), lists.StreamSteps.size());
-    EXPECT_NEAR(lists.CogPoints.last().Lon, -1.0f, 0.02f);
+    EXPECT_NEAR(lists.CogPoints.last().Pos.lon, -1.0f, 0.02f);
 }
 
 TEST(RouteCalculationTest, TheNoteNamesTheVariationAlwaysAndLeewayOnlyWhenALegWasSteeredWithIt)
@@ -156,7 +156,7 @@ TEST(RouteCalculationTest, EachLegsMagneticCourseIsItsTrueCourseLessTheVariation
         for (int i = 0; i + 1 < route.size(); ++i) {
             SCOPED_TRACE(i);
             const float trueDeg =
-                CMQuorvel1::RangeBearing({route[i].Lat, route[i].Lon}, {route[i + 1].Lat, route[i + 1].Lon})
+                CMQuorvel1::RangeBearing(route[i].Start, route[i + 1].Start)
                     .bearingTrueDeg;
             const double magnetic = std::fmod(trueDeg - variation + 720.0, 360.0);
             // The same angle, whichever side of north it is written on.
@@ -201,7 +201,7 @@ TEST(RouteCalculationTest, AnUnreachableLegMovesTheNextPointAndWarns)
     ConstantArea area(0, 4);
     auto route = PassageFixtures::MakeRoute({{50.0f, -1.0f, "A", 2}, {50.0f, -0.8f, "B", 10},
                                              {50.2f, -0.7f, "C", 6}});
-    const float cLat = route[2].Lat;
+    const float cLat = route[2].Start.lat;
     CalculationLists lists;
     const auto out = CalculateRoute(area.field, route, Departing(9), PassageSettings{}, lists);
     ASSERT_EQ(out.unreached.size(), 1);
@@ -211,11 +211,11 @@ TEST(RouteCalculationTest, AnUnreachableLegMovesTheNextPointAndWarns)
     EXPECT_TRUE(out.UnreachedMessage().startsWith(QStringLiteral("Unable to achieve leg 1 destination.\r\nCPA = ")));
     EXPECT_EQ(dialogs.messages().size(), 0) << "no box inside the calculation";
     EXPECT_FALSE(route[0].DestinationReached);
-    EXPECT_NE(route[1].Lat, 50.0f) << "point B moved";
-    EXPECT_FLOAT_EQ(route[0].LastGoodLat, route[1].Lat);
-    EXPECT_FLOAT_EQ(route[2].Lat, cLat);
+    EXPECT_NE(route[1].Start.lat, 50.0f) << "point B moved";
+    EXPECT_FLOAT_EQ(route[0].LastGood.lat, route[1].Start.lat);
+    EXPECT_FLOAT_EQ(route[2].Start.lat, cLat);
     // The second leg ran from the moved point.
-    const QString from2 = QStringLiteral("From \t") + CMQuorvel1::LatitudeToText(route[1].Lat);
+    const QString from2 = QStringLiteral("From \t") + CMQuorvel1::LatitudeToText(route[1].Start.lat);
     EXPECT_TRUE(out.results[16].startsWith(from2)) << out.results[16].toStdString();
 }
 
@@ -246,8 +246,8 @@ TEST(RouteCalculationTest, EachLegSteeredAgainArrivesAtItsReportedTime)
     QVector<RouteLeg> pts;
     for (int i : path) {
         RouteLeg p;
-        p.Lat = d[i].lat;
-        p.Lon = d[i].Lon;
+        p.Start.lat = d[i].lat;
+        p.Start.lon = d[i].Lon;
         p.Speed = 5;
         pts << p;
     }
@@ -266,9 +266,9 @@ TEST(RouteCalculationTest, EachLegSteeredAgainArrivesAtItsReportedTime)
     Moment start = in.departure;
     for (int i = 0; i + 1 < route.size(); ++i) {
         SCOPED_TRACE(i);
-        const float endLat = original[i + 1].Lat, endLon = original[i + 1].Lon;
+        const float endLat = original[i + 1].Start.lat, endLon = original[i + 1].Start.lon;
         const double heading = route[i].CourseToSteer * M_PI / 180.0;  // no variation: true
-        double lat = original[i].Lat, lon = original[i].Lon;
+        double lat = original[i].Start.lat, lon = original[i].Start.lon;
         double best = 1e9, bestT = 0;
         for (int k = 0; k < 20000; ++k) {
             const double dist = CMQuorvel1::Range({static_cast<float>(lat), static_cast<float>(lon)}, {endLat, endLon});

@@ -30,7 +30,7 @@ void makePassage(RouteState& route, int n)
 {
     route.CogPoints.clear();
     for (int i = 0; i < n; ++i)
-        route.CogPoints << CogPoint{50.0f, -1.0f + 0.01f * i, 10.0f + i / 12.0f, 100, 2026};
+        route.CogPoints << CogPoint{{50.0f, -1.0f + 0.01f * i}, 10.0f + i / 12.0f, 100, 2026};
 }
 
 }  // namespace
@@ -120,7 +120,7 @@ TEST(PassageAnimation, ReadOuts)
     EXPECT_EQ(r.PanelText, QStringLiteral("ETA : 10:15"));
     // A leg one minute of latitude north of the passage.
     ASSERT_TRUE(RouteEditing::AddPoint(g.route, g.chartView, {{50.0f, -0.9f}, {}, 5, 0, 0}));
-    g.route.Route[0].Lat = g.route.Route[1].Lat = 50.0f + 1.0f / 60.0f;
+    g.route.Route[0].Start.lat = g.route.Route[1].Start.lat = 50.0f + 1.0f / 60.0f;
     RouteEditing::LinkLegs(g.route);
     makePassage(g.route, 4);
     g.chartView.AnimIndex = 0;

@@ -32,7 +32,7 @@ using RoutePoints::point;
 // What a finished passage calculation leaves behind.
 void calculated(CommitGuard& guard)
 {
-    guard.route.CogPoints = QVector<CogPoint>(40, CogPoint{50, -1, 10, 100, 2026});
+    guard.route.CogPoints = QVector<CogPoint>(40, CogPoint{{50, -1}, 10, 100, 2026});
     guard.route.Lists.StreamSteps = QVector<StreamStep>(40);
     guard.route.SetShownCalculation(ShownCalculation::Route);
     guard.route.SetResultsShown(true);
@@ -64,10 +64,10 @@ TEST(RouteCommit, PointsBecomeLegsWithTheSettings)
         SCOPED_TRACE(i);
         const RouteLeg& leg = guard.route.Route[i];
         EXPECT_EQ(leg.StartName, QString::fromLatin1(rows[i].name)) << "no padding, no null characters";
-        EXPECT_EQ(leg.Lat, rows[i].lat);
-        EXPECT_EQ(leg.Lon, rows[i].lon);
-        EXPECT_EQ(leg.LastGoodLat, rows[i].endLat);
-        EXPECT_EQ(leg.LastGoodLon, rows[i].endLon);
+        EXPECT_EQ(leg.Start.lat, rows[i].lat);
+        EXPECT_EQ(leg.Start.lon, rows[i].lon);
+        EXPECT_EQ(leg.LastGood.lat, rows[i].endLat);
+        EXPECT_EQ(leg.LastGood.lon, rows[i].endLon);
         EXPECT_EQ(leg.EndName, QString::fromLatin1(rows[i].endName));
         EXPECT_EQ(leg.Speed, 5.5f);
         EXPECT_EQ(leg.WindSpeed, 12.5f);
@@ -92,14 +92,14 @@ TEST(RouteCommit, PointsBecomeLegsWithTheSettings)
 TEST(RouteCommit, OneLegIsTheCurrentLeg)
 {
     CommitGuard guard;
-    guard.route.CurrentLeg.Lat = 10;  // an older leg's
+    guard.route.CurrentLeg.Start.lat = 10;  // an older leg's
     ASSERT_TRUE(RouteCommit::CommitPoints(
         guard.route, guard.settings.Config, guard.settings.WindSettings, guard.chartView,
         {point(QStringLiteral("A"), 50.5f, -1.5f), point(QStringLiteral("B"), 50.6f, -1.4f)}));
     EXPECT_TRUE(guard.route.CurrentLeg.StartSet);
     EXPECT_TRUE(guard.route.CurrentLeg.EndSet);
-    EXPECT_EQ(guard.route.CurrentLeg.Lat, 50.5f) << "the flags never vouch for an older leg's positions";
-    EXPECT_EQ(guard.route.CurrentLeg.LastGoodLon, -1.4f);
+    EXPECT_EQ(guard.route.CurrentLeg.Start.lat, 50.5f) << "the flags never vouch for an older leg's positions";
+    EXPECT_EQ(guard.route.CurrentLeg.LastGood.lon, -1.4f);
 }
 
 TEST(RouteCommit, EmptyListEmptiesTheRouteAndKeepsTheMark)

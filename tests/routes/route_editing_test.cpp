@@ -29,7 +29,7 @@ void makeRoute(RouteGuard& g, int n)
 // A calculated passage on show.
 void calculate(RouteGuard& g)
 {
-    g.route.CogPoints = QVector<CogPoint>(12, CogPoint{50.0f, -1.0f, 10.0f, 100, 2026});
+    g.route.CogPoints = QVector<CogPoint>(12, CogPoint{{50.0f, -1.0f}, 10.0f, 100, 2026});
     for (RouteLeg& leg : g.route.Route)
         leg.TrackCount = 7;
     g.route.SetCogIndex(4);
@@ -51,12 +51,12 @@ void expectSound(RouteGuard& g)
         SCOPED_TRACE(i);
         EXPECT_EQ(route.Route[i].TrackCount, 0);
         if (i + 1 < route.Route.size()) {
-            EXPECT_EQ(route.Route[i].LastGoodLat, route.Route[i + 1].Lat);
-            EXPECT_EQ(route.Route[i].LastGoodLon, route.Route[i + 1].Lon);
+            EXPECT_EQ(route.Route[i].LastGood.lat, route.Route[i + 1].Start.lat);
+            EXPECT_EQ(route.Route[i].LastGood.lon, route.Route[i + 1].Start.lon);
             EXPECT_EQ(route.Route[i].EndName, route.Route[i + 1].StartName);
         } else {
-            EXPECT_EQ(route.Route[i].LastGoodLat, 0.0f) << "the last point has no leg";
-            EXPECT_EQ(route.Route[i].LastGoodLon, 0.0f);
+            EXPECT_EQ(route.Route[i].LastGood.lat, 0.0f) << "the last point has no leg";
+            EXPECT_EQ(route.Route[i].LastGood.lon, 0.0f);
             EXPECT_TRUE(route.Route[i].EndName.isEmpty());
         }
     }
@@ -80,7 +80,7 @@ TEST(RouteEditing, CountsAndLengthComeFromTheRoute)
     EXPECT_EQ(RouteFigures::RouteLegCount(g.route.Route), 1);
     // 0.1° of longitude at 50° N: 6 cos 50° nm.
     EXPECT_NEAR(RouteFigures::RouteLength(g.route.Route), 6.0 * std::cos(50.0 * M_PI / 180.0), 0.01);
-    EXPECT_EQ(g.route.Route[0].LastGoodLon, -0.9f) << "the previous leg ends at the new point at once";
+    EXPECT_EQ(g.route.Route[0].LastGood.lon, -0.9f) << "the previous leg ends at the new point at once";
     EXPECT_EQ(g.route.Route[0].EndName, QStringLiteral("B"));
 }
 
@@ -126,7 +126,7 @@ TEST(RouteEditing, InsertCases)
         EXPECT_EQ(names(g.route), QString::fromLatin1(c.after));
         if (r.Inserted) {
             EXPECT_EQ(g.route.Route[r.Index].Speed, 6.5f);
-            EXPECT_EQ(g.route.Route[r.Index].Lon, c.lon);
+            EXPECT_EQ(g.route.Route[r.Index].Start.lon, c.lon);
             expectSound(g);
         }
     }
@@ -290,8 +290,8 @@ TEST(RouteEditing, ARouteCommittedWholeIsHeldToAHundredPoints)
     EXPECT_EQ(g.route.Route, before);
     QVector<RouteLeg> three(3);
     for (int i = 0; i < 3; ++i) {
-        three[i].Lat = 50.0f + i * 0.1f;
-        three[i].Lon = -1.0f;
+        three[i].Start.lat = 50.0f + i * 0.1f;
+        three[i].Start.lon = -1.0f;
         three[i].StartName = QString(QChar('P' + i));
     }
     calculate(g);

@@ -76,7 +76,7 @@ void ExpectFinitePassage(StreamField& field, float fromLat, float fromLon, float
     EXPECT_TRUE(std::isfinite(r.legTimeH));
     EXPECT_TRUE(std::isfinite(r.courseToSteerDeg));
     for (const CogPoint& p : lists.CogPoints) {
-        EXPECT_TRUE(std::isfinite(p.Lat) && std::isfinite(p.Lon) && std::isfinite(p.Time));
+        EXPECT_TRUE(std::isfinite(p.Pos.lat) && std::isfinite(p.Pos.lon) && std::isfinite(p.Time));
     }
     for (const StreamStep& s : lists.StreamSteps) {
         EXPECT_TRUE(std::isfinite(s.Rate));

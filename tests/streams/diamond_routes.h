@@ -42,8 +42,7 @@ inline QVector<int> DiamondPath(const QVector<Streams::Diamond>& d, int count)
 inline RouteLeg LegAtDiamond(const Streams::Diamond& d, const QString& name, float speedKn)
 {
     RouteLeg p;
-    p.Lat = d.lat;
-    p.Lon = d.Lon;
+    p.Start = {d.lat, d.Lon};
     p.StartName = name;
     p.Speed = speedKn;
     return p;

@@ -257,7 +257,7 @@ TEST(PassageEngine, PointsCarryTheirTimesAcrossMidnightAndTheNewYear)
         // is at the time it carries, 5 minutes a step.
         for (int k = 1; k < lists.CogPoints.size(); ++k) {
             const CogPoint& p = lists.CogPoints[k];
-            const float run = Range(leg.start, {p.Lat, p.Lon});
+            const float run = Range(leg.start, p.Pos);
             const float expected = 23.5f + run / 5.0f;
             EXPECT_NEAR(p.Time, expected >= 24.0f ? expected - 24.0f : expected, 1e-4f) << k;
             EXPECT_NEAR(p.Time, std::fmod(23.5f + k * 5.0f / 60.0f, 24.0f), 1e-4f) << k;
@@ -303,7 +303,7 @@ TEST(PassageEngine, DisplayedListsBeginWithTheStartAtZero)
         const QVector<CogPoint>& shown = lists.*c.shown;
         ASSERT_GT(shown.size(), 10);
         EXPECT_EQ(lists.StreamSteps.size(), shown.size());
-        const CogPoint start{50, -1, 10.0f, 150, 2026};
+        const CogPoint start{{50, -1}, 10.0f, 150, 2026};
         EXPECT_EQ(shown[0], start);
         ASSERT_FALSE(lists.CogPoints.isEmpty());
         EXPECT_EQ(lists.CogPoints[0], start);
@@ -311,7 +311,7 @@ TEST(PassageEngine, DisplayedListsBeginWithTheStartAtZero)
         EXPECT_FLOAT_EQ(lists.StreamSteps[0].Direction, 90.0f);
         EXPECT_FLOAT_EQ(lists.StreamSteps[0].Time, 10.0f);
         EXPECT_FALSE(lists.StreamSteps[0].DiamondLabel.isEmpty());
-        EXPECT_GT(shown[1].Lat, 50.0f) << "the first point after the start is under way";
+        EXPECT_GT(shown[1].Pos.lat, 50.0f) << "the first point after the start is under way";
     }
 }
 
@@ -331,14 +331,14 @@ TEST(PassageEngine, TrackBeginsAtTheFirstLegsStartAndFollowsOn)
     const PassageResult r1 = CalculateRouteWithStreams(field, first, settings, lists);
     ASSERT_TRUE(r1.destinationReached);
     const CogPoint start = lists.CogPoints[0];
-    EXPECT_EQ(start.Lat, first.start.lat);
-    EXPECT_EQ(start.Lon, first.start.lon);
+    EXPECT_EQ(start.Pos.lat, first.start.lat);
+    EXPECT_EQ(start.Pos.lon, first.start.lon);
     EXPECT_EQ(start.Time, 22.0f);
     EXPECT_EQ(start.Day, first.departure.dayOfYear());
     EXPECT_EQ(start.Year, first.departure.year());
     const int afterFirst = lists.CogPoints.size();
     EXPECT_EQ(afterFirst, r1.stepCount + 1);
-    EXPECT_LE(Range({lists.CogPoints.back().Lat, lists.CogPoints.back().Lon}, first.end), settings.errorCircleNm);
+    EXPECT_LE(Range(lists.CogPoints.back().Pos, first.end), settings.errorCircleNm);
 
     LegRequest second = LegFrom(static_cast<float>(first.end.lat), static_cast<float>(first.end.lon), 6, 300, 5);
     second.departure =
@@ -348,7 +348,7 @@ TEST(PassageEngine, TrackBeginsAtTheFirstLegsStartAndFollowsOn)
     EXPECT_EQ(lists.CogPoints[0], start) << "the second leg leaves the start alone";
     EXPECT_EQ(lists.CogPoints.size(), afterFirst + r2.stepCount);
     EXPECT_EQ(lists.StreamSteps.size(), lists.CogPoints.size());
-    EXPECT_LE(Range({lists.CogPoints.back().Lat, lists.CogPoints.back().Lon}, second.end), settings.errorCircleNm);
+    EXPECT_LE(Range(lists.CogPoints.back().Pos, second.end), settings.errorCircleNm);
     const auto hours = [](const CogPoint& p) { return p.Day * 24.0 + p.Time; };
     for (int k = 1; k < lists.CogPoints.size(); ++k)
         EXPECT_GT(hours(lists.CogPoints[k]), hours(lists.CogPoints[k - 1])) << "times run on across the legs, " << k;
@@ -378,7 +378,7 @@ TEST(CourseOverGround, DriftAndStepCount)
     EXPECT_EQ(lists.WorkCogPoints.size(), 13);
     EXPECT_EQ(r.cogTrack.size(), 14) << "one move more than the points";
     EXPECT_NEAR(r.distanceRunNm, 2.0f * 13 / 12, 0.01f);
-    EXPECT_NEAR(lists.WorkCogPoints.back().Lon, -1.0f + 2.0f / 60 / std::cos(50 * kRad), 0.001f);
+    EXPECT_NEAR(lists.WorkCogPoints.back().Pos.lon, -1.0f + 2.0f / 60 / std::cos(50 * kRad), 0.001f);
     EXPECT_EQ(lists.StreamSteps.size(), 1 + 12);
 
     // Less than half a step: no step, one move from the start.
@@ -405,7 +405,7 @@ TEST(DiveLeg, StreamsRecordedWithoutMovingTheBoat)
     const DiveLegResult r = CalculateDiveLegWithStreams(field, leg, PassageSettings{}, lists);
     EXPECT_EQ(r.stepCount, 4);
     ASSERT_EQ(lists.WorkCogPoints.size(), 4);
-    EXPECT_NEAR(lists.WorkCogPoints[3].Lon, -1.0f, 1e-6) << "the stream does not move the boat";
+    EXPECT_NEAR(lists.WorkCogPoints[3].Pos.lon, -1.0f, 1e-6) << "the stream does not move the boat";
     EXPECT_EQ(lists.StreamSteps.size() - 1, lists.WorkCogPoints.size() - 1) << "streams stay parallel to the points";
 
     TestSupport::DialogRecorder rec;

@@ -224,12 +224,12 @@ TEST(SampleAreaPassages, CourseAndTimeAgreeWithTenSecondSteps)
                     EXPECT_LE(r.stepHours, stillWaterH / 10.0f * 1.0001f);
                     ASSERT_GE(lists.CogPoints.size(), 2);
                     const CogPoint& first = lists.CogPoints.front();
-                    EXPECT_EQ(first.Lat, leg.start.lat);
-                    EXPECT_EQ(first.Lon, leg.start.lon);
+                    EXPECT_EQ(first.Pos.lat, leg.start.lat);
+                    EXPECT_EQ(first.Pos.lon, leg.start.lon);
                     EXPECT_EQ(first.Time, leg.departure.timeH());
                     EXPECT_EQ(first.Day, leg.departure.dayOfYear());
                     const CogPoint& last = lists.CogPoints.back();
-                    EXPECT_LE(CMQuorvel1::Range({last.Lat, last.Lon}, leg.end), settings.errorCircleNm);
+                    EXPECT_LE(CMQuorvel1::Range(last.Pos, leg.end), settings.errorCircleNm);
                     EXPECT_EQ(lists.StreamSteps.size(), lists.CogPoints.size());
                 }
     const double courseRms = std::sqrt(courseSq / compared);
@@ -344,7 +344,7 @@ TEST(SampleAreaPassages, SlowBoatSweptBackIsFollowedUntilTheStreamBringsItBack)
         EXPECT_LE(r.legTimeH, kTidalCycleH);
         double farthest = 0;
         for (const CogPoint& p : lists.CogPoints)
-            farthest = std::max<double>(farthest, CMQuorvel1::Range(leg.start, {p.Lat, p.Lon}));
+            farthest = std::max<double>(farthest, CMQuorvel1::Range(leg.start, p.Pos));
         EXPECT_GT(farthest, 2.0 * legNm) << "the boat was swept back beyond twice the leg length";
 
         // The engine's heading, stepped a minute at a time, reaches the

@@ -58,7 +58,7 @@ std::vector<Point> readHazard(const QString& path)
     EXPECT_EQ(r.failure, HazardFile::ReadResult::Failure::None);
     std::vector<Point> out;
     for (const HazardPoint& p : r.points)
-        out.push_back({p.Name, p.Lat, p.Lon});
+        out.push_back({p.Name, p.Pos.lat, p.Pos.lon});
     return out;
 }
 
@@ -131,7 +131,7 @@ TEST(GpxWrittenFiles, AreGpx11DocumentsThatEveryReaderAccepts)
         GpxTestPoints::Point(QString(), 48.78f, -4.026667f)};
     const QVector<WaypointRecord> records = {{QStringLiteral("Hurst & Keyhaven"), 50.7f, -1.55f},
                                              {QStringLiteral("Yarmouth"), 50.708f, -1.5f}};
-    const HazardFile::Points area = {{50.5083f, -1.25f}, {50.75f, -1.0f}, {50.6f, -1.4f}};
+    const HazardFile::Points area = {{{50.5083f, -1.25f}}, {{50.75f, -1.0f}}, {{50.6f, -1.4f}}};
 
     struct Case {
         const char* name;

@@ -31,7 +31,7 @@ protected:
     QTemporaryDir tmp_;
 };
 
-const Points kThree = {{50.5083f, -1.25f}, {50.75f, -1.0f}, {-33.5f, 151.25f}};
+const Points kThree = {{{50.5083f, -1.25f}}, {{50.75f, -1.0f}}, {{-33.5f, 151.25f}}};
 
 }  // namespace
 
@@ -68,8 +68,8 @@ TEST_F(HazardFileTest, GpsbabelAndXmllintReadTheFile)
     ASSERT_TRUE(babel);
     ASSERT_EQ(babel->size(), 3u);
     for (size_t i = 0; i < 3; ++i) {
-        EXPECT_NEAR((*babel)[i].lat, double(kThree[qsizetype(i)].Lat), 1e-6) << i;
-        EXPECT_NEAR((*babel)[i].lon, double(kThree[qsizetype(i)].Lon), 1e-6) << i;
+        EXPECT_NEAR((*babel)[i].lat, kThree[qsizetype(i)].Pos.lat, 1e-6) << i;
+        EXPECT_NEAR((*babel)[i].lon, kThree[qsizetype(i)].Pos.lon, 1e-6) << i;
     }
     const QString empty = tmp_.filePath(QStringLiteral("empty.haz"));
     ASSERT_FALSE(WriteHazardFile(empty, {}));
@@ -83,46 +83,46 @@ TEST_F(HazardFileTest, TheReadersEdges)
 {
     const QByteArray head = "<?xml version=\"1.0\"?>\r\n<gpx>\r\n";
     const struct { const char* what; QByteArray text; Points points; ReadResult::Failure failure; int leftOut; } cases[] = {
-        {"a tag and its end on one line", head + "<wpt lat=\"50.5\" lon=\"-1.5\"></wpt>\r\n</gpx>\r\n", {{50.5f, -1.5f}},
-         ReadResult::Failure::None, 0},
-        {"a start tag split over lines", head + "<wpt\r\n   lat=\"50.5\"\r\n  lon=\"-1.5\">\r\n</wpt>\r\n", {{50.5f, -1.5f}},
-         ReadResult::Failure::None, 0},
+        {"a tag and its end on one line", head + "<wpt lat=\"50.5\" lon=\"-1.5\"></wpt>\r\n</gpx>\r\n",
+         {{{50.5f, -1.5f}}}, ReadResult::Failure::None, 0},
+        {"a start tag split over lines", head + "<wpt\r\n   lat=\"50.5\"\r\n  lon=\"-1.5\">\r\n</wpt>\r\n",
+         {{{50.5f, -1.5f}}}, ReadResult::Failure::None, 0},
         // A point the reader does not take was left out without a word.
         {"a self-closing tag waits for its </wpt", head + "<wpt lat=\"1\" lon=\"2\"/>\r\n<wpt lat=\"3\" lon=\"4\">\r\n</wpt>\r\n",
-         {{3.0f, 4.0f}}, ReadResult::Failure::None, 1},
+         {{{3.0f, 4.0f}}}, ReadResult::Failure::None, 1},
         {"a self-closing last tag", head + "<wpt lat=\"3\" lon=\"4\">\r\n</wpt>\r\n<wpt lat=\"1\" lon=\"2\"/>\r\n</gpx>\r\n",
-         {{3.0f, 4.0f}}, ReadResult::Failure::None, 1},
+         {{{3.0f, 4.0f}}}, ReadResult::Failure::None, 1},
         {"a tag without lon is not a point", head + "<wpt lat=\"50.5\">\r\n</wpt>\r\n", {}, ReadResult::Failure::None, 1},
         {"a tag on the <gpx line is not read", "<gpx><wpt lat=\"1\" lon=\"2\"></wpt>\r\n</gpx>\r\n", {},
          ReadResult::Failure::None, 1},
         {"NaN, infinite and 1e39 coordinates",
          head + "<wpt lat=\"nan\" lon=\"1\">\r\n</wpt>\r\n<wpt lat=\"1\" lon=\"inf\">\r\n</wpt>\r\n"
                 "<wpt lat=\"1e39\" lon=\"1\">\r\n</wpt>\r\n<wpt lat=\"1\" lon=\"2\">\r\n</wpt>\r\n",
-         {{1.0f, 2.0f}}, ReadResult::Failure::None, 3},
+         {{{1.0f, 2.0f}}}, ReadResult::Failure::None, 3},
         {"entity-coded coordinates", head + "<wpt lat=\"&#53;0.5\" lon=\"1\">\r\n</wpt>\r\n<wpt lat=\"1\" lon=\"2\">\r\n</wpt>\r\n",
-         {{1.0f, 2.0f}}, ReadResult::Failure::None, 1},
+         {{{1.0f, 2.0f}}}, ReadResult::Failure::None, 1},
         {"a start tag spread over more than 256 lines",
          head + "<wpt lat=\"5\"\r\n" + QByteArray("\r\n").repeated(257) + "lon=\"6\">\r\n</wpt>\r\n<wpt lat=\"1\" lon=\"2\">\r\n</wpt>\r\n",
-         {{1.0f, 2.0f}}, ReadResult::Failure::None, 1},
+         {{{1.0f, 2.0f}}}, ReadResult::Failure::None, 1},
         {"a start tag spread over 256 lines is read",
          head + "<wpt lat=\"5\"\r\n" + QByteArray("\r\n").repeated(255) + "lon=\"6\">\r\n</wpt>\r\n",
-         {{5.0f, 6.0f}}, ReadResult::Failure::None, 0},
+         {{{5.0f, 6.0f}}}, ReadResult::Failure::None, 0},
         {"the only point at 0, 0 is the empty area", head + "<wpt lat=\"0\" lon=\"0\">\r\n</wpt>\r\n", {},
          ReadResult::Failure::None, 0},
         {"a coordinate finer than the file's nine decimals is taken at them",
          head + "<wpt lat=\"1e-20\" lon=\"0.0001234567\">\r\n</wpt>\r\n<wpt lat=\"1\" lon=\"2\">\r\n</wpt>\r\n",
-         {{0.0f, 0.000123457f}, {1.0f, 2.0f}}, ReadResult::Failure::None, 0},
+         {{{0.0f, 0.000123457f}}, {{1.0f, 2.0f}}}, ReadResult::Failure::None, 0},
         {"points off the Earth are left out and counted",
          head + "<wpt lat=\"95\" lon=\"1\">\r\n</wpt>\r\n<wpt lat=\"1\" lon=\"200\">\r\n</wpt>\r\n<wpt lat=\"1\" lon=\"2\">\r\n</wpt>\r\n",
-         {{1.0f, 2.0f}}, ReadResult::Failure::None, 2},
+         {{{1.0f, 2.0f}}}, ReadResult::Failure::None, 2},
         {"no <gpx line", "<?xml version=\"1.0\"?>\r\n<wpt lat=\"1\" lon=\"2\">\r\n</wpt>\r\n", {}, ReadResult::Failure::BadGpx, 0},
         {"a <gpx line of 257 characters", "<gpx" + QByteArray(253, ' ') + "\r\n<wpt lat=\"1\" lon=\"2\">\r\n</wpt>\r\n", {},
          ReadResult::Failure::BadGpx, 0},
         {"a <gpx line of 256 characters", "<gpx" + QByteArray(252, ' ') + "\r\n<wpt lat=\"1\" lon=\"2\">\r\n</wpt>\r\n",
-         {{1.0f, 2.0f}}, ReadResult::Failure::None, 0},
+         {{{1.0f, 2.0f}}}, ReadResult::Failure::None, 0},
         {"the file ends inside a split tag", head + "<wpt lat=\"1\"\r\n lon=\"2\"\r\n", {}, ReadResult::Failure::NotFullyRead, 0},
         {"points before the failure are kept", head + "<wpt lat=\"3\" lon=\"4\">\r\n</wpt>\r\n<wpt lat=\"1\"\r\n",
-         {{3.0f, 4.0f}}, ReadResult::Failure::NotFullyRead, 0},
+         {{{3.0f, 4.0f}}}, ReadResult::Failure::NotFullyRead, 0},
         // Written again, one point at 0, 0 would read back as no area.
         {"an only point at 0, 0 before the failure is the empty area",
          head + "<wpt lat=\"0\" lon=\"0\">\r\n</wpt>\r\n<wpt lat=\"1\"\r\n", {}, ReadResult::Failure::NotFullyRead, 0},
@@ -151,14 +151,14 @@ TEST_F(HazardFileTest, TheTextExportReadsBackAndWaypointTextsImport)
         ASSERT_TRUE(back.ok()) << back.problem.toStdString();
         ASSERT_EQ(back.points.size(), 3);
         for (int i = 0; i < 3; ++i) {
-            EXPECT_NEAR(back.points[i].Lat, kThree[i].Lat, 1e-5) << decimal << i;
-            EXPECT_NEAR(back.points[i].Lon, kThree[i].Lon, 1e-5) << decimal << i;
+            EXPECT_NEAR(back.points[i].Pos.lat, kThree[i].Pos.lat, 1e-5) << decimal << i;
+            EXPECT_NEAR(back.points[i].Pos.lon, kThree[i].Pos.lon, 1e-5) << decimal << i;
         }
     }
     // Waypoint text: the name is kept, description and symbol passed over.
     const Import waypoints = ParseImportText("name,latitude,longitude\r\nHurst,50.42.500N,001.33.000W,Castle,R\r\n");
     ASSERT_TRUE(waypoints.ok());
-    EXPECT_EQ(waypoints.points, (Points{{50.0f + 42.5f / 60.0f, -(1.0f + 33.0f / 60.0f), QStringLiteral("Hurst")}}));
+    EXPECT_EQ(waypoints.points, (Points{{{50.0f + 42.5f / 60.0f, -(1.0f + 33.0f / 60.0f)}, QStringLiteral("Hurst")}}));
     EXPECT_FALSE(ParseImportText("Name,Latitude,Longitude\r\n").ok()) << "no point";
     EXPECT_FALSE(ParseImportText("A,95.00.000N,001.00.000W\r\n").ok()) << "a refused line refuses the file";
 }
@@ -168,9 +168,9 @@ TEST_F(HazardFileTest, TheTextExportReadsBackAndWaypointTextsImport)
 // three bare positions.
 TEST_F(HazardFileTest, NamesAreWrittenAndReadBack)
 {
-    const Points named = {{50.5083f, -1.25f, QStringLiteral("H1")},
-                          {50.75f, -1.0f, {}},
-                          {-33.5f, 151.25f, QStringLiteral("Rocks & <Ledge> \u00cele")}};
+    const Points named = {{{50.5083f, -1.25f}, QStringLiteral("H1")},
+                          {{50.75f, -1.0f}, {}},
+                          {{-33.5f, 151.25f}, QStringLiteral("Rocks & <Ledge> \u00cele")}};
     const QByteArray expected =
         "<?xml version=\"1.0\"?>\r\n" WRITTEN_GPX_START_TAG "\r\n"
         "<wpt lat=\"50.508300781\" lon=\"-1.250000000\">\r\n<name>H1</name>\r\n</wpt>\r\n"
@@ -209,24 +209,24 @@ TEST_F(HazardFileTest, AnotherProgramsFileKeepsItsNames)
         {"children on their own lines, indented, name among others",
          head + "  <wpt lat=\"41.5\" lon=\"-70.6\">\n    <time>2026-06-05T12:00:00Z</time>\n    <name>H1</name>\n"
                 "    <sym>Danger Area</sym>\n  </wpt>\n  <wpt lat=\"41.6\" lon=\"-70.7\">\n    <name>H2</name>\n  </wpt>\n</gpx>\n",
-         {{41.5f, -70.6f, QStringLiteral("H1")}, {41.6f, -70.7f, QStringLiteral("H2")}}},
+         {{{41.5f, -70.6f}, QStringLiteral("H1")}, {{41.6f, -70.7f}, QStringLiteral("H2")}}},
         {"a whole point on one line",
          head + "<wpt lat=\"41.5\" lon=\"-70.6\"><name>H1</name><desc>shoal</desc></wpt>\n</gpx>\n",
-         {{41.5f, -70.6f, QStringLiteral("H1")}}},
+         {{{41.5f, -70.6f}, QStringLiteral("H1")}}},
         {"a split start tag with the name after it",
          head + "<wpt\n lat=\"41.5\"\n lon=\"-70.6\"><name>H3</name>\n</wpt>\n</gpx>\n",
-         {{41.5f, -70.6f, QStringLiteral("H3")}}},
+         {{{41.5f, -70.6f}, QStringLiteral("H3")}}},
         {"character references and CDATA",
          head + "<wpt lat=\"1\" lon=\"2\"><name>Bass &amp; Co &#233;</name></wpt>\n"
                 "<wpt lat=\"3\" lon=\"4\"><name><![CDATA[A<B]]></name></wpt>\n</gpx>\n",
-         {{1.0f, 2.0f, QStringLiteral("Bass & Co \u00e9")}, {3.0f, 4.0f, QStringLiteral("A<B")}}},
+         {{{1.0f, 2.0f}, QStringLiteral("Bass & Co \u00e9")}, {{3.0f, 4.0f}, QStringLiteral("A<B")}}},
         {"a Latin-1 file", head + "<wpt lat=\"1\" lon=\"2\"><name>\xc9" "cueil</name></wpt>\n</gpx>\n",
-         {{1.0f, 2.0f, QStringLiteral("\u00c9cueil")}}},
+         {{{1.0f, 2.0f}, QStringLiteral("\u00c9cueil")}}},
         {"spaces and control characters around a name, an empty name",
          head + "<wpt lat=\"1\" lon=\"2\"><name>  &#1;Reef  </name></wpt>\n<wpt lat=\"3\" lon=\"4\"><name>  </name></wpt>\n</gpx>\n",
-         {{1.0f, 2.0f, QStringLiteral("Reef")}, {3.0f, 4.0f, {}}}},
+         {{{1.0f, 2.0f}, QStringLiteral("Reef")}, {{3.0f, 4.0f}, {}}}},
         {"a track's name after the points is no point's",
-         head + "<wpt lat=\"1\" lon=\"2\">\n</wpt>\n<trk><name>Passage</name></trk>\n</gpx>\n", {{1.0f, 2.0f, {}}}},
+         head + "<wpt lat=\"1\" lon=\"2\">\n</wpt>\n<trk><name>Passage</name></trk>\n</gpx>\n", {{{1.0f, 2.0f}, {}}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -241,9 +241,9 @@ TEST_F(HazardFileTest, AnotherProgramsFileKeepsItsNames)
 
 TEST_F(HazardFileTest, TheTextExportCarriesNames)
 {
-    const Points named = {{50.5f, -1.25f, QStringLiteral("H1")},
-                          {50.75f, -1.0f, {}},
-                          {-33.5f, 151.25f, QStringLiteral("West, of the long ledge")}};
+    const Points named = {{{50.5f, -1.25f}, QStringLiteral("H1")},
+                          {{50.75f, -1.0f}, {}},
+                          {{-33.5f, 151.25f}, QStringLiteral("West, of the long ledge")}};
     EXPECT_EQ(ExportText(named, true), QByteArray("Name,Latitude,Longitude,Description,Symbol\r\n"
                                                   "H1,50.500000,-1.250000\r\n\"\",50.750000,-1.000000\r\n"
                                                   "\"West, of the long ledge\",-33.500000,151.250000\r\n\r\n"));
@@ -254,8 +254,8 @@ TEST_F(HazardFileTest, TheTextExportCarriesNames)
         ASSERT_EQ(back.points.size(), 3);
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(back.points[i].Name, named[i].Name) << i;
-            EXPECT_NEAR(back.points[i].Lat, named[i].Lat, 1e-5) << i;
-            EXPECT_NEAR(back.points[i].Lon, named[i].Lon, 1e-5) << i;
+            EXPECT_NEAR(back.points[i].Pos.lat, named[i].Pos.lat, 1e-5) << i;
+            EXPECT_NEAR(back.points[i].Pos.lon, named[i].Pos.lon, 1e-5) << i;
         }
     }
 }
@@ -296,7 +296,7 @@ TEST(HazardFileFullDisk, ASaveThatDoesNotFitKeepsTheOldFile)
     ASSERT_TRUE(disk.Fill());
     Points many;
     for (int i = 0; i < 2000; ++i)
-        many.push_back({50.0f + i / 10000.0f, -1.0f});
+        many.push_back({{50.0f + i / 10000.0f, -1.0f}});
     const struct {
         const char* name;
         QString path;

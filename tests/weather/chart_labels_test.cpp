@@ -38,8 +38,7 @@ constexpr int32_t Colour(int r, int g, int b) { return r + 256 * g + 65536 * b; 
 RouteLeg Point(float lat, float lon, const char* name)
 {
     RouteLeg p;
-    p.Lat = lat;
-    p.Lon = lon;
+    p.Start = {lat, lon};
     p.StartName = QString::fromLatin1(name);
     return p;
 }
@@ -99,8 +98,7 @@ protected:
         route_.Route = {Point(50.35f, -1.75f, "Tarpaulin Cove"), Point(50.5f, -1.5f, "West Chop off"),
                         Point(50.62f, -1.29f, "Nobska Point")};
         for (qsizetype i = 0; i + 1 < route_.Route.size(); ++i) {
-            route_.Route[i].LastGoodLat = route_.Route[i + 1].Lat;
-            route_.Route[i].LastGoodLon = route_.Route[i + 1].Lon;
+            route_.Route[i].LastGood = route_.Route[i + 1].Start;
         }
         RouteLayers::InstallRouteLayers(route_, settings_.Config, chartView_);
 

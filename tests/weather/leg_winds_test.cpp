@@ -27,8 +27,8 @@ QVector<RouteLeg> meridianRoute(const QVector<float>& hopsNm, const QVector<floa
     float lat = 50.0f;
     for (int i = 0; i <= hopsNm.size(); ++i) {
         RouteLeg p;
-        p.Lat = lat;
-        p.Lon = -1.0f;
+        p.Start.lat = lat;
+        p.Start.lon = -1.0f;
         p.StartName = QStringLiteral("P%1").arg(i + 1);
         p.Speed = i < speeds.size() ? speeds[i] : 0;
         route << p;
@@ -109,7 +109,7 @@ TEST_F(LegWindsTest, AClickWithTheForecastLooksUpTheLegStartWhenTheBoatGetsThere
     WindSource s{false, 14, 225, 8, 90};
     const ClickOutcome o = SetLegWind(route, legWinds, 3, s, Moment::FromDayOfYear(2026, 365, 23.0f), recording(asked));
     ASSERT_EQ(asked.size(), 1);
-    EXPECT_NEAR(asked[0].lat, route[2].Lat, 1e-6);
+    EXPECT_NEAR(asked[0].lat, route[2].Start.lat, 1e-6);
     EXPECT_EQ(asked[0].day, 1);
     EXPECT_EQ(asked[0].year, 2027);
     EXPECT_NEAR(asked[0].timeH, 3.0, 0.01);
@@ -221,7 +221,7 @@ TEST(TackPlanTest, BearingsRoundHalvesToEven)
 TEST(TackPlanTest, AChangedWindFlipsTheSidesAndMovesTheCourseToSteerByTwiceTheLeeway)
 {
     QVector<RouteLeg> route = meridianRoute({10, 10}, {5, 5});
-    route[1].Lon = -0.8f;  // second leg heads north-east
+    route[1].Start.lon = -0.8f;  // second leg heads north-east
     const QStringList east = PlanTacks(route, 90);
     ASSERT_EQ(east.size(), 8);
     EXPECT_EQ(route[0].LeewaySide, 2);
@@ -297,8 +297,8 @@ QVector<RouteLeg> legOn(float bearingDeg)
 {
     QVector<RouteLeg> route = meridianRoute({5}, {5, 5});
     const double rad = bearingDeg * M_PI / 180.0;
-    route[1].Lat = static_cast<float>(50.0 + 5.0 * std::cos(rad) / 60.0);
-    route[1].Lon = static_cast<float>(-1.0 + 5.0 * std::sin(rad) / (60.0 * std::cos(50.0 * M_PI / 180.0)));
+    route[1].Start = CMQuorvel1::RoundedTo32(
+        {50.0 + 5.0 * std::cos(rad) / 60.0, -1.0 + 5.0 * std::sin(rad) / (60.0 * std::cos(50.0 * M_PI / 180.0))});
     return route;
 }
 
@@ -360,7 +360,7 @@ TEST_F(LegWindsTest, ALegsTackComesFromTheWindThatSetItsSpeed)
         SCOPED_TRACE(c.name);
         legWinds = {};
         QVector<RouteLeg> route = legOn(102.0f);
-        ASSERT_NEAR(CMQuorvel1::RangeBearing({route[0].Lat, route[0].Lon}, {route[1].Lat, route[1].Lon}).bearingTrueDeg,
+        ASSERT_NEAR(CMQuorvel1::RangeBearing(route[0].Start, route[1].Start).bearingTrueDeg,
                     102.0f, 0.1f);
         c.setSpeeds(route);
         EXPECT_FLOAT_EQ(legWinds[0].WindDirection, c.legWindDir);

@@ -185,15 +185,14 @@ void frmAISSummary::rowSelected(int row)
         cmdMarkAISPt->setEnabled(false);  // no position left to mark
         return;
     }
-    selectedLat_ = static_cast<float>(t->Pos.lat);
-    selectedLon_ = static_cast<float>(t->Pos.lon);
+    selected_ = CMQuorvel1::RoundedTo32(t->Pos);
     List1->addItems(AIS::DetailLines(*t, running_.GpsEnabled, AIS::HoursAndMinutes(targets_.Now().timeOfDayH)));
 }
 
 void frmAISSummary::cmdMarkAISPt_Click()
 {
     running_.AisMarkOn = true;
-    running_.AisMark = {selectedLat_, selectedLon_};
+    running_.AisMark = selected_;
 }
 
 void frmAISSummary::cmdClear_Click()

@@ -54,6 +54,6 @@ private:
     AIS::AisTargetList& targets_;
     InstrumentReadings& running_;
     std::vector<uint32_t> rowMmsi_;
-    float selectedLat_ = 0, selectedLon_ = 0;
+    CMQuorvel1::Position selected_;  // the selected target's, at 32-bit precision
     bool collectingDetails_ = false;
 };

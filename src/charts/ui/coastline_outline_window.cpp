@@ -143,8 +143,8 @@ frmOutlineEdit::frmOutlineEdit(SeaAreaState& area, Charts::ChartViewer& viewer,
     // nothing to measure and the offsets start at 0.
     float dLat = 0, dLon = 0;
     if (route.size() >= 2) {
-        dLat = route[0].Lat - route[1].Lat;
-        dLon = route[0].Lon - route[1].Lon;
+        dLat = static_cast<float>(route[0].Start.lat) - static_cast<float>(route[1].Start.lat);
+        dLon = static_cast<float>(route[0].Start.lon) - static_cast<float>(route[1].Start.lon);
     }
     txtLatDiff->setText(decimalText(dLat));
     txtLonDiff->setText(decimalText(dLon));

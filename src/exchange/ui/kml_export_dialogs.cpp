@@ -216,7 +216,7 @@ void frmGoogleRouteExport::setUp()
             named = true;
         }
         GPXWaypoint p;
-        p.Pos = {leg.Lat, leg.Lon};
+        p.Pos = leg.Start;
         p.Name = GPXBits::FixedField(leg.StartName, GPXWaypoint::kTextChars);
         points.append(p);
     }

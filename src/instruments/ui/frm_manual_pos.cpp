@@ -131,8 +131,8 @@ frmmanualpos::frmmanualpos(const QString& trackPath, const QVector<RouteLeg>& ro
 
     // Load: the route's start as the default position, the present time.
     if (!route.isEmpty()) {
-        txtLat->setText(CMQuorvel1::LatitudeToText(route[0].Lat));
-        txtLong->setText(CMQuorvel1::LongitudeToText(route[0].Lon));
+        txtLat->setText(CMQuorvel1::LatitudeToText(route[0].Start.lat));
+        txtLong->setText(CMQuorvel1::LongitudeToText(route[0].Start.lon));
     }
     txttime->setText(now.toString(QStringLiteral("HH:mm")));
     // The default date keeps its month name; typed, the box takes only

@@ -216,7 +216,7 @@ void frmCalcCOG::Form_Load()
         e->clear();
     Txtboatspeed->setText(Passage::PlainNumber(config.BoatSpeed));
     if (r.size() >= 2)
-        ProposeHeadingAndDuration({r[0].Lat, r[0].Lon}, {r[1].Lat, r[1].Lon}, r[0].Speed);
+        ProposeHeadingAndDuration(r[0].Start, r[1].Start, r[0].Speed);
     const bool gps = state.GpsEnabled;
     for (QWidget* w : std::initializer_list<QWidget*>{gpsRow, txtgpsn, txtgpsE, Cmdgpstostart, CmdDesttogps, lblSOG,
                                                       cmdUseSOG, findChild<QLabel*>(QStringLiteral("lblGPSSpeed"))})
@@ -225,12 +225,12 @@ void frmCalcCOG::Form_Load()
     if (gps)
         lblSOG->setText(Passage::PlainNumber(state.GpsSog));
     if (!r.isEmpty()) {
-        txtstartlat->setText(CMQuorvel1::LatitudeToText(r[0].Lat));
-        txtstartlon->setText(CMQuorvel1::LongitudeToText(r[0].Lon));
+        txtstartlat->setText(CMQuorvel1::LatitudeToText(r[0].Start.lat));
+        txtstartlon->setText(CMQuorvel1::LongitudeToText(r[0].Start.lon));
     }
     if (r.size() >= 2) {
-        txtdestlat->setText(CMQuorvel1::LatitudeToText(r[1].Lat));
-        txtdestlon->setText(CMQuorvel1::LongitudeToText(r[1].Lon));
+        txtdestlat->setText(CMQuorvel1::LatitudeToText(r[1].Start.lat));
+        txtdestlon->setText(CMQuorvel1::LongitudeToText(r[1].Start.lon));
     }
     if (state.GpsFixValid) {
         txtgpsn->setText(CMQuorvel1::LatitudeToText(state.GpsFix.lat));
@@ -301,22 +301,20 @@ void frmCalcCOG::cmdcopytostart_Click()
         return;
     const GPXWaypoint& w = FilePoints[k];
     RouteLeg& cur = route_.CurrentLeg;
-    cur.Lat = static_cast<float>(w.Pos.lat);
-    cur.Lon = static_cast<float>(w.Pos.lon);
+    cur.Start = CMQuorvel1::RoundedTo32(w.Pos);
     txtstartlat->setText(CMQuorvel1::LatitudeToText(w.Pos.lat));
     txtstartlon->setText(CMQuorvel1::LongitudeToText(w.Pos.lon));
     // The route's start follows only when the route has one: no point is
     // made from nothing.
     if (!route_.Route.isEmpty()) {
-        route_.Route[0].Lat = static_cast<float>(w.Pos.lat);
-        route_.Route[0].Lon = static_cast<float>(w.Pos.lon);
+        route_.Route[0].Start = CMQuorvel1::RoundedTo32(w.Pos);
         route_.Route[0].StartName = GPXBits::FieldText(w.Name);
         RouteEditing::LinkLegs(route_);
         route_.Announce();
         RefreshLegs();
     }
-    if (cur.LastGoodLat != 0)
-        ProposeHeadingAndDuration({cur.Lat, cur.Lon}, {cur.LastGoodLat, cur.LastGoodLon}, cur.Speed);
+    if (cur.LastGood.lat != 0)
+        ProposeHeadingAndDuration(cur.Start, cur.LastGood, cur.Speed);
 }
 
 void frmCalcCOG::cmdcopytodest_Click()
@@ -326,8 +324,7 @@ void frmCalcCOG::cmdcopytodest_Click()
         return;
     const GPXWaypoint& w = FilePoints[k];
     RouteLeg& cur = route_.CurrentLeg;
-    cur.LastGoodLat = static_cast<float>(w.Pos.lat);
-    cur.LastGoodLon = static_cast<float>(w.Pos.lon);
+    cur.LastGood = CMQuorvel1::RoundedTo32(w.Pos);
     cur.Speed = CMQuorvel1::LeadingNumber(Txtboatspeed->text()).value_or(0.0f);
     txtdestlat->setText(CMQuorvel1::LatitudeToText(w.Pos.lat));
     txtdestlon->setText(CMQuorvel1::LongitudeToText(w.Pos.lon));
@@ -336,8 +333,7 @@ void frmCalcCOG::cmdcopytodest_Click()
     if (route_.Route.size() >= 1) {
         if (route_.Route.size() < 2)
             route_.Route.resize(2);
-        route_.Route[1].Lat = static_cast<float>(w.Pos.lat);
-        route_.Route[1].Lon = static_cast<float>(w.Pos.lon);
+        route_.Route[1].Start = CMQuorvel1::RoundedTo32(w.Pos);
         route_.Route[1].StartName = GPXBits::FieldText(w.Name);
         route_.Route[0].Speed = cur.Speed;
         route_.Route[0].CogSpeed = cur.Speed;
@@ -345,8 +341,8 @@ void frmCalcCOG::cmdcopytodest_Click()
         route_.Announce();
         RefreshLegs();
     }
-    if (cur.Lat != 0 || cur.Lon != 0)
-        ProposeHeadingAndDuration({cur.Lat, cur.Lon}, {cur.LastGoodLat, cur.LastGoodLon}, cur.Speed);
+    if (cur.Start.lat != 0 || cur.Start.lon != 0)
+        ProposeHeadingAndDuration(cur.Start, cur.LastGood, cur.Speed);
 }
 
 void frmCalcCOG::Cmdgpstostart_Click()
@@ -378,7 +374,7 @@ void frmCalcCOG::Wind_Click()
     if (Txtboatspeed->text() == before && !r.isEmpty())
         Txtboatspeed->setText(Passage::PlainNumber(r[0].Speed));
     if (r.size() >= 2)
-        ProposeHeadingAndDuration({r[0].Lat, r[0].Lon}, {r[1].Lat, r[1].Lon}, r[0].Speed);
+        ProposeHeadingAndDuration(r[0].Start, r[1].Start, r[0].Speed);
 }
 
 void frmCalcCOG::CmdDesttogps_Click()

@@ -141,8 +141,8 @@ void frmCalcMOB::Form_Load()
     txtBearing->setText(QStringLiteral("000"));
     txtDuration->setText(QStringLiteral("6"));
     if (!route_.Route.isEmpty()) {
-        txtstartlat->setText(CMQuorvel1::LatitudeToText(route_.Route[0].Lat));
-        txtstartlon->setText(CMQuorvel1::LongitudeToText(route_.Route[0].Lon));
+        txtstartlat->setText(CMQuorvel1::LatitudeToText(route_.Route[0].Start.lat));
+        txtstartlon->setText(CMQuorvel1::LongitudeToText(route_.Route[0].Start.lon));
     }
     if (state.GpsFixValid) {
         txtgpsn->setText(CMQuorvel1::LatitudeToText(state.GpsFix.lat));

@@ -243,10 +243,10 @@ void frmcalcroute::List1_Click()
         return;
     txtroutestartname->setText(route_.Route[k].StartName);
     txtroutedestname->setText(route_.Route[k].EndName);
-    txtroutestartlat->setText(CMQuorvel1::LatitudeToText(route_.Route[k].Lat));
-    txtroutestartlong->setText(CMQuorvel1::LongitudeToText(route_.Route[k].Lon));
-    txtroutedestlat->setText(CMQuorvel1::LatitudeToText(route_.Route[k + 1].Lat));
-    txtroutedestlong->setText(CMQuorvel1::LongitudeToText(route_.Route[k + 1].Lon));
+    txtroutestartlat->setText(CMQuorvel1::LatitudeToText(route_.Route[k].Start.lat));
+    txtroutestartlong->setText(CMQuorvel1::LongitudeToText(route_.Route[k].Start.lon));
+    txtroutedestlat->setText(CMQuorvel1::LatitudeToText(route_.Route[k + 1].Start.lat));
+    txtroutedestlong->setText(CMQuorvel1::LongitudeToText(route_.Route[k + 1].Start.lon));
     lbllegno->setText(QStringLiteral("Leg No. %1").arg(k + 1));
     txtroutespeed->setText(Passage::PlainNumber(route_.Route[k].Speed));
 }

@@ -70,8 +70,8 @@ void frmCOGexport::Form_Activate()
     QStringList lines;
     lines.reserve(points.size());
     for (qsizetype i = 1; i < points.size(); ++i)
-        lines << CMQuorvel1::LatitudeToText(points[i].Lat) + QLatin1Char(',') +
-                     CMQuorvel1::LongitudeToText(points[i].Lon) + QStringLiteral(",\"") +
+        lines << CMQuorvel1::LatitudeToText(points[i].Pos.lat) + QLatin1Char(',') +
+                     CMQuorvel1::LongitudeToText(points[i].Pos.lon) + QStringLiteral(",\"") +
                      CMQuorvel1::PadThreeDigits(static_cast<int>(i)) + QLatin1Char('"');
     lstCOG->addItems(lines);
     ExportFolder = DefaultFolder();

@@ -114,12 +114,12 @@ void frmDiverRoute::Form_Load()
     for (qsizetype i = 0; i + 1 < r.size(); ++i) {
         const RouteLeg& a = r[i];
         const RouteLeg& b = r[i + 1];
-        const auto rb = CMQuorvel1::RangeBearing({a.Lat, a.Lon}, {b.Lat, b.Lon});
+        const auto rb = CMQuorvel1::RangeBearing(a.Start, b.Start);
         total += rb.rangeNm;
-        List1->addItem(QStringLiteral("From\t  : ") + CMQuorvel1::LatitudeToText(a.Lat) + QLatin1Char(',') +
-                       CMQuorvel1::LongitudeToText(a.Lon) + QStringLiteral("   ") + a.StartName.trimmed());
-        List1->addItem(QStringLiteral("To\t  : ") + CMQuorvel1::LatitudeToText(b.Lat) + QStringLiteral(" , ") +
-                       CMQuorvel1::LongitudeToText(b.Lon) + QStringLiteral("   ") + b.StartName.trimmed());
+        List1->addItem(QStringLiteral("From\t  : ") + CMQuorvel1::LatitudeToText(a.Start.lat) + QLatin1Char(',') +
+                       CMQuorvel1::LongitudeToText(a.Start.lon) + QStringLiteral("   ") + a.StartName.trimmed());
+        List1->addItem(QStringLiteral("To\t  : ") + CMQuorvel1::LatitudeToText(b.Start.lat) + QStringLiteral(" , ") +
+                       CMQuorvel1::LongitudeToText(b.Start.lon) + QStringLiteral("   ") + b.StartName.trimmed());
         List1->addItem(QStringLiteral("Speed\t  : ") + Passage::PlainNumber(a.Speed) + QStringLiteral(" Kn.  Range = ") +
                        CMQuorvel1::FormatTenths(rb.rangeNm) + QStringLiteral("  Bearing = ") +
                        CMQuorvel1::FormatBearing(rb.bearingTrueDeg) + QStringLiteral("°T"));
@@ -140,11 +140,11 @@ void frmDiverRoute::List1_Click()
     SelectedLeg = leg;
     const RouteLeg& a = route_.Route[leg];
     const RouteLeg& b = route_.Route[leg + 1];
-    txtroutestartlat->setText(CMQuorvel1::LatitudeToText(a.Lat));
-    txtroutestartlong->setText(CMQuorvel1::LongitudeToText(a.Lon));
+    txtroutestartlat->setText(CMQuorvel1::LatitudeToText(a.Start.lat));
+    txtroutestartlong->setText(CMQuorvel1::LongitudeToText(a.Start.lon));
     txtroutestartname->setText(a.StartName);
-    txtroutedestlat->setText(CMQuorvel1::LatitudeToText(b.Lat));
-    txtroutedestlong->setText(CMQuorvel1::LongitudeToText(b.Lon));
+    txtroutedestlat->setText(CMQuorvel1::LatitudeToText(b.Start.lat));
+    txtroutedestlong->setText(CMQuorvel1::LongitudeToText(b.Start.lon));
     txtroutedestname->setText(b.StartName);
     txtroutespeed->setText(Passage::PlainNumber(a.Speed));
     txtDiveTime->setText(QString::number(a.DiveStop));

@@ -129,7 +129,8 @@ void frmresults::optTidalDetails_Click()
         const CogPoint& c = route_.CogPoints[i];
         QString line = CMQuorvel1::DurationToHHMM(s.Time) + QLatin1Char('\t') + CMQuorvel1::FormatTenths(s.Rate) +
                        QLatin1Char('@') + CMQuorvel1::FormatBearing(s.Direction) + QStringLiteral("\t\t") +
-                       CMQuorvel1::LatitudeToText(c.Lat) + QStringLiteral(", ") + CMQuorvel1::LongitudeToText(c.Lon);
+                       CMQuorvel1::LatitudeToText(c.Pos.lat) + QStringLiteral(", ") +
+                       CMQuorvel1::LongitudeToText(c.Pos.lon);
         if (ids)
             line += QLatin1Char('\t') + s.DiamondLabel;
         lstResults->addItem(line);

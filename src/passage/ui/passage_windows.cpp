@@ -111,12 +111,10 @@ bool StartAtGps(RouteState& route, const InstrumentReadings& running)
 {
     if (!running.GpsFixValid)
         return false;
-    route.CurrentLeg.Lat = static_cast<float>(running.GpsFix.lat);
-    route.CurrentLeg.Lon = static_cast<float>(running.GpsFix.lon);
+    route.CurrentLeg.Start = CMQuorvel1::RoundedTo32(running.GpsFix);
     if (route.Route.isEmpty())
         route.Route.resize(1);
-    route.Route[0].Lat = static_cast<float>(running.GpsFix.lat);
-    route.Route[0].Lon = static_cast<float>(running.GpsFix.lon);
+    route.Route[0].Start = CMQuorvel1::RoundedTo32(running.GpsFix);
     route.Route[0].StartName = QStringLiteral("GPS Position");
     route.Route[0].StartSet = true;
     RouteEditing::LinkLegs(route);

@@ -184,7 +184,7 @@ frmRouteEdit::frmRouteEdit(RouteState& routeState, SettingsState& settings, Char
         if (i > 0)
             routeState_.Route[i - 1].EndName = routeState_.Route[i].StartName;
         GPXWaypoint w;
-        w.Pos = {routeState_.Route[i].Lat, routeState_.Route[i].Lon};
+        w.Pos = routeState_.Route[i].Start;
         w.Name = GPXBits::FixedField(routeState_.Route[i].StartName, GPXWaypoint::kTextChars);
         points.append(w);
     }

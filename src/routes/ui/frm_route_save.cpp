@@ -76,7 +76,7 @@ frmRouteSave::frmRouteSave(RouteState& routeState, const SettingsState& settings
     QVector<GPXWaypoint> points;
     for (qsizetype i = 0; i < routeState_.Route.size(); ++i) {
         GPXWaypoint w;
-        w.Pos = {routeState_.Route[i].Lat, routeState_.Route[i].Lon};
+        w.Pos = routeState_.Route[i].Start;
         const QString name = unnamed(routeState_.Route[i].StartName) ? UnnamedPointName(static_cast<int>(i) + 1)
                                                                      : routeState_.Route[i].StartName;
         w.Name = GPXBits::FixedField(name, GPXWaypoint::kTextChars);

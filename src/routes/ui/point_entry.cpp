@@ -41,8 +41,7 @@ void PointEntry::showPoint(const GPXWaypoint& w)
     txtWayName->setText(GPXBits::FieldText(w.Name));
     shownLat_ = CMQuorvel1::LatitudeToText(w.Pos.lat);
     shownLon_ = CMQuorvel1::LongitudeToText(w.Pos.lon);
-    shownLatValue_ = static_cast<float>(w.Pos.lat);
-    shownLonValue_ = static_cast<float>(w.Pos.lon);
+    shownValue_ = CMQuorvel1::RoundedTo32(w.Pos);
     txtLat->setText(shownLat_);
     txtLong->setText(shownLon_);
 }
@@ -67,8 +66,8 @@ std::optional<GPXWaypoint> PointEntry::typedPoint(const GPXWaypoint& base) const
     }
     GPXWaypoint w = base;
     w.Name = GPXBits::FixedField(txtWayName->text(), GPXWaypoint::kTextChars);
-    w.Pos = {!shownLat_.isEmpty() && txtLat->text() == shownLat_ ? shownLatValue_ : *la.value,
-             !shownLon_.isEmpty() && txtLong->text() == shownLon_ ? shownLonValue_ : *lo.value};
+    w.Pos = {!shownLat_.isEmpty() && txtLat->text() == shownLat_ ? static_cast<float>(shownValue_.lat) : *la.value,
+             !shownLon_.isEmpty() && txtLong->text() == shownLon_ ? static_cast<float>(shownValue_.lon) : *lo.value};
     return w;
 }
 

@@ -34,9 +34,10 @@ public:
     QPushButton* cmdClearLon = nullptr;
 
 private:
-    // What showPoint put in the position boxes, and the values behind it.
+    // What showPoint put in the position boxes, and the position behind it
+    // (at 32-bit precision).
     QString shownLat_, shownLon_;
-    float shownLatValue_ = 0, shownLonValue_ = 0;
+    CMQuorvel1::Position shownValue_;
 };
 
 }  // namespace RouteDialogs

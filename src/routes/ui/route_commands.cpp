@@ -220,19 +220,19 @@ void RouteInteraction::ShowLegs()
     for (qsizetype i = 0; i + 1 < route.size(); ++i) {
         const RouteLeg& a = route[i];
         const RouteLeg& b = route[i + 1];
-        const auto rb = CMQuorvel1::RangeBearing({a.Lat, a.Lon}, {b.Lat, b.Lon});
-        legs->addItem(QStringLiteral("From   :") + LatitudeToText(a.Lat) + QStringLiteral(",") +
-                      LongitudeToText(a.Lon) + QStringLiteral("   ") + a.StartName.trimmed());
-        legs->addItem(QStringLiteral("To      :") + LatitudeToText(b.Lat) + QStringLiteral(" , ") +
-                      LongitudeToText(b.Lon) + QStringLiteral("   ") + b.StartName.trimmed());
+        const auto rb = CMQuorvel1::RangeBearing(a.Start, b.Start);
+        legs->addItem(QStringLiteral("From   :") + LatitudeToText(a.Start.lat) + QStringLiteral(",") +
+                      LongitudeToText(a.Start.lon) + QStringLiteral("   ") + a.StartName.trimmed());
+        legs->addItem(QStringLiteral("To      :") + LatitudeToText(b.Start.lat) + QStringLiteral(" , ") +
+                      LongitudeToText(b.Start.lon) + QStringLiteral("   ") + b.StartName.trimmed());
         const int bearing = static_cast<int>(std::lround(rb.bearingTrueDeg)) % 360;
         legs->addItem(QStringLiteral("Speed : ") + QString::number(static_cast<double>(a.Speed)) +
                       QStringLiteral(" Kn.   : ") + QStringLiteral("%1nm ").arg(static_cast<double>(rb.rangeNm), 0, 'f', 1) +
                       QStringLiteral("%1°T").arg(bearing, 3, 10, QLatin1Char('0')));
         legs->addItem(QString());
     }
-    legs->setEditText(QStringLiteral("Start ") + LatitudeToText(route[0].Lat) + QStringLiteral(" ") +
-                      LongitudeToText(route[0].Lon));
+    legs->setEditText(QStringLiteral("Start ") + LatitudeToText(route[0].Start.lat) + QStringLiteral(" ") +
+                      LongitudeToText(route[0].Start.lon));
 }
 
 void RouteInteraction::ShowLegResults(const QString& text, const QStringList& items)
@@ -338,13 +338,12 @@ void RouteInteraction::addRoutePointAt(const CMQuorvel1::Position& where)
                                   owners_.area.LoadedAreaClock, QStringLiteral(" "), QStringLiteral(" "),
                                   QStringLiteral(" "));
     const RouteLeg& added = route.Route.last();
-    state.Mark = {added.Lat, added.Lon};
+    state.Mark = added.Start;
     if (route.Route.size() == 1) {
         owners_.route.SetShownCalculation(ShownCalculation::None);
-        route.CurrentLeg.Lat = added.Lat;
-        route.CurrentLeg.Lon = added.Lon;
-        route.CurrentLeg.StartLatText = CMQuorvel1::LatitudeToText(added.Lat);
-        route.CurrentLeg.StartLonText = CMQuorvel1::LongitudeToText(added.Lon);
+        route.CurrentLeg.Start = added.Start;
+        route.CurrentLeg.StartLatText = CMQuorvel1::LatitudeToText(added.Start.lat);
+        route.CurrentLeg.StartLonText = CMQuorvel1::LongitudeToText(added.Start.lon);
         route.CurrentLeg.StartSet = true;
         WithdrawAnimation();
         ShowLegs();
@@ -356,12 +355,10 @@ void RouteInteraction::addRoutePointAt(const CMQuorvel1::Position& where)
     owners_.route.SetShownCalculation(ShownCalculation::Route);
     // The leg just closed, its destination the point as stored.
     const RouteLeg& start = route.Route[route.Route.size() - 2];
-    route.CurrentLeg.Lat = start.Lat;
-    route.CurrentLeg.Lon = start.Lon;
-    route.CurrentLeg.StartLatText = CMQuorvel1::LatitudeToText(start.Lat);
-    route.CurrentLeg.StartLonText = CMQuorvel1::LongitudeToText(start.Lon);
-    route.CurrentLeg.LastGoodLat = added.Lat;
-    route.CurrentLeg.LastGoodLon = added.Lon;
+    route.CurrentLeg.Start = start.Start;
+    route.CurrentLeg.StartLatText = CMQuorvel1::LatitudeToText(start.Start.lat);
+    route.CurrentLeg.StartLonText = CMQuorvel1::LongitudeToText(start.Start.lon);
+    route.CurrentLeg.LastGood = added.Start;
     route.CurrentLeg.EndSet = true;
     ShowRouteEdit();
 }
@@ -441,9 +438,8 @@ void RouteInteraction::mouseMoved(QMouseEvent* e)
     if (state.RouteDragMode && !state.DividersMode) {
         if (!DragLocked) {
             const std::optional<int> n = RouteEditing::NearestRoutePoint(route, state.Cursor);
-            state.DragInProgress = n && CMQuorvel1::RangeBearing({route.Route[*n].Lat, route.Route[*n].Lon},
-                                                                 state.Cursor)
-                                                .rangeNm < 1.0f;
+            state.DragInProgress =
+                n && CMQuorvel1::RangeBearing(route.Route[*n].Start, state.Cursor).rangeNm < 1.0f;
             if (state.DragInProgress)
                 state.HighlightRoutePoint = static_cast<int16_t>(*n);
         }
@@ -452,8 +448,7 @@ void RouteInteraction::mouseMoved(QMouseEvent* e)
             state.HighlightRoutePoint < route.Route.size()) {
             DragLocked = true;
             RouteLeg& p = route.Route[state.HighlightRoutePoint];
-            p.Lat = static_cast<float>(state.Cursor.lat);
-            p.Lon = static_cast<float>(state.Cursor.lon);
+            p.Start = CMQuorvel1::RoundedTo32(state.Cursor);
             p.StartName.clear();
             RouteEditing::LinkLegs(route);
             RouteEditing::DiscardPassage(route, owners_.chartView);
@@ -578,9 +573,9 @@ void RouteInteraction::markAtCursor()
     int mode = 3;
     state.HighlightOn = false;
     for (qsizetype i = 0; i < route.size(); ++i) {
-        if (CMQuorvel1::RangeBearing({route[i].Lat, route[i].Lon}, state.Cursor).rangeNm <
+        if (CMQuorvel1::RangeBearing(route[i].Start, state.Cursor).rangeNm <
             search) {
-            state.Highlight = {route[i].Lat, route[i].Lon};
+            state.Highlight = route[i].Start;
             state.HighlightOn = true;
             state.HighlightKind = 2;
             state.HighlightRoutePoint = static_cast<int16_t>(i);

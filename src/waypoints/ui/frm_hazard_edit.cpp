@@ -31,7 +31,8 @@ const QString kCrLf = QStringLiteral("\r\n");
 // "41.30.00N,070.45.00W", after "H1: " when the point has a name.
 QString ListLine(const HazardPoint& p)
 {
-    const QString position = CMQuorvel1::LatitudeToText(p.Lat) + QLatin1Char(',') + CMQuorvel1::LongitudeToText(p.Lon);
+    const QString position = CMQuorvel1::LatitudeToText(static_cast<float>(p.Pos.lat)) + QLatin1Char(',') +
+                             CMQuorvel1::LongitudeToText(static_cast<float>(p.Pos.lon));
     return p.Name.isEmpty() ? position : p.Name + QStringLiteral(": ") + position;
 }
 
@@ -325,8 +326,8 @@ void frmHazardEdit::showSelected()
     if (k < 0 || k >= points_.size())
         return;
     txtWayName->setText(points_[k].Name);
-    txtLat->setText(CMQuorvel1::LatitudeToText(points_[k].Lat));
-    txtLong->setText(CMQuorvel1::LongitudeToText(points_[k].Lon));
+    txtLat->setText(CMQuorvel1::LatitudeToText(static_cast<float>(points_[k].Pos.lat)));
+    txtLong->setText(CMQuorvel1::LongitudeToText(static_cast<float>(points_[k].Pos.lon)));
 }
 
 std::optional<HazardPoint> frmHazardEdit::readBoxes()
@@ -351,7 +352,7 @@ std::optional<HazardPoint> frmHazardEdit::readBoxes()
         Platform::MsgBox(Exclaim(QStringLiteral("Check Longitude entry")));
         return std::nullopt;
     }
-    return HazardPoint{*la.value, *lo.value, txtWayName->text().trimmed()};
+    return HazardPoint{{*la.value, *lo.value}, txtWayName->text().trimmed()};
 }
 
 void frmHazardEdit::addPoint()

@@ -254,10 +254,8 @@ void frmWind::Form_Load()
     appDirOption_ = settings_.WindSettings.ApparentDirOption;
     appForceOption_ = settings_.WindSettings.ApparentForceOption;
 
-    if (routeState_.CurrentLeg.Lon != 0) {
-        const auto rb =
-            CMQuorvel1::RangeBearing({routeState_.CurrentLeg.Lat, routeState_.CurrentLeg.Lon},
-                                     {routeState_.CurrentLeg.LastGoodLat, routeState_.CurrentLeg.LastGoodLon});
+    if (routeState_.CurrentLeg.Start.lon != 0) {
+        const auto rb = CMQuorvel1::RangeBearing(routeState_.CurrentLeg.Start, routeState_.CurrentLeg.LastGood);
         txtHeading->setText(CMQuorvel1::FormatBearing(rb.bearingTrueDeg));
     }
     fillLegs();
@@ -383,7 +381,7 @@ void frmWind::List1_DblClick()
         return;
     const RouteLeg& a = routeState_.Route[leg - 1];
     const RouteLeg& b = routeState_.Route[leg];
-    const auto rb = CMQuorvel1::RangeBearing({a.Lat, a.Lon}, {b.Lat, b.Lon});
+    const auto rb = CMQuorvel1::RangeBearing(a.Start, b.Start);
     txtHeading->setText(CMQuorvel1::FormatBearing(rb.bearingTrueDeg));
     const Polars::BoatSpeedResult r =
         Polars::CalcRouteElement(lblBoat->text().isEmpty() ? nullptr : polars_.Table(),

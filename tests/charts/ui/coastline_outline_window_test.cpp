@@ -184,11 +184,11 @@ TEST_F(OutlineWindowTest, EditorOffsetsStartFromTheRouteOrAtZero)
         SCOPED_TRACE(c.name);
         route_ = QVector<RouteLeg>(c.routePoints);
         if (c.routePoints >= 2) {
-            route_[0].Lat = 50.5f, route_[0].Lon = -1.5f;
-            route_[1].Lat = 50.25f, route_[1].Lon = -1.0f;
+            route_[0].Start = {50.5f, -1.5f};
+            route_[1].Start = {50.25f, -1.0f};
         }
         if (c.routePoints >= 3)
-            route_[2].Lat = 40.0f, route_[2].Lon = 10.0f;
+            route_[2].Start = {40.0f, 10.0f};
         frmOutlineEdit w(area_, v(), route_);
         EXPECT_EQ(w.windowTitle(), QStringLiteral("Edit Outline"));
         EXPECT_EQ(w.txtLatDiff->text(), c.lat);

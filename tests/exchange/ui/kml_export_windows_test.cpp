@@ -89,8 +89,7 @@ RouteLeg leg(const QString& name, float lat, float lon)
 {
     RouteLeg l;
     l.StartName = name;
-    l.Lat = lat;
-    l.Lon = lon;
+    l.Start = {lat, lon};
     return l;
 }
 
@@ -309,7 +308,7 @@ TEST_F(KmlWindowsTest, CourseOverGroundCommandAsksTheNameAndOffersTheViewer)
 
     route_.Route = {leg(QStringLiteral("Start"), 50.75f, -1.25f), leg(QStringLiteral("End"), 50.8f, -1.1f)};
     route_.Route[0].CourseToSteer = 45;
-    route_.CogPoints = {CogPoint{50.75f, -1.25f}, CogPoint{50.77f, -1.2f}, CogPoint{50.8f, -1.1f}};
+    route_.CogPoints = {CogPoint{{50.75f, -1.25f}}, CogPoint{{50.77f, -1.2f}}, CogPoint{{50.8f, -1.1f}}};
     struct Case {
         const char* why;
         bool viewerStarts;

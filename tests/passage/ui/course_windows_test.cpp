@@ -82,8 +82,8 @@ protected:
         const double b = 359.6 * M_PI / 180;
         for (int i = 0; i < points; ++i) {
             RouteLeg p;
-            p.Lat = lat_ + float(i * 2.5 * std::cos(b) / 60);
-            p.Lon = lon_ + float(i * 2.5 * std::sin(b) / 60 / std::cos(lat_ * M_PI / 180));
+            p.Start.lat = lat_ + float(i * 2.5 * std::cos(b) / 60);
+            p.Start.lon = lon_ + float(i * 2.5 * std::sin(b) / 60 / std::cos(lat_ * M_PI / 180));
             p.Speed = 5;
             p.StartName = QStringLiteral("P%1").arg(i + 1);
             pts << p;
@@ -172,7 +172,7 @@ TEST_F(CourseWindowsTest, CopyDestToGpsHandsTheDestinationTexts)
     QTest::mouseClick(w.Cmdgpstostart, Qt::LeftButton);
     EXPECT_EQ(w.txtstartlat->text(), QStringLiteral("50.30.00N"));
     EXPECT_EQ(route_.Route[0].StartName, QStringLiteral("GPS Position"));
-    EXPECT_FLOAT_EQ(route_.Route[0].Lon, -1.25f);
+    EXPECT_FLOAT_EQ(route_.Route[0].Start.lon, -1.25f);
 }
 
 TEST_F(CourseWindowsTest, EnterWindWaitsForTheWindWindow)
@@ -213,7 +213,7 @@ TEST_F(CourseWindowsTest, WaypointFileStartAndDestination)
     w.waylist->setCurrentRow(1);
     QTest::mouseClick(w.cmdcopytodest, Qt::LeftButton);
     EXPECT_EQ(w.txtdestlat->text(), CMQuorvel1::LatitudeToText(lat_ + 0.05f));
-    EXPECT_FLOAT_EQ(route_.CurrentLeg.LastGoodLat, lat_ + 0.05f);
+    EXPECT_FLOAT_EQ(route_.CurrentLeg.LastGood.lat, lat_ + 0.05f);
     EXPECT_TRUE(route_.Route.isEmpty());
     w.waylist->setCurrentRow(0);
     QTest::mouseClick(w.cmdcopytostart, Qt::LeftButton);
@@ -232,7 +232,8 @@ TEST_F(CourseWindowsTest, WaypointFileStartAndDestination)
     QTest::mouseClick(w.cmdOK, Qt::LeftButton);
     EXPECT_TRUE(shown);
     ASSERT_EQ(route_.Route.size(), 2);
-    EXPECT_FLOAT_EQ(route_.Route[1].Lat, *CMQuorvel1::ParseLatitude(CMQuorvel1::LatitudeToText(lat_ + 0.05f)).value);
+    EXPECT_FLOAT_EQ(route_.Route[1].Start.lat,
+                    *CMQuorvel1::ParseLatitude(CMQuorvel1::LatitudeToText(lat_ + 0.05f)).value);
     EXPECT_EQ(route_.CogPoints.size(), 19);
     EXPECT_EQ(route_.RouteResults.size(), 7);
     EXPECT_EQ(route_.Shown().kind, ShownCalculation::CourseOverGround);
@@ -322,7 +323,7 @@ TEST_F(CourseWindowsTest, DriftDefaultsAndTheGpsStart)
     QTest::mouseClick(w.cmdOK, Qt::LeftButton);
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('\n').toStdString();
     ASSERT_EQ(route_.CogPoints.size(), 73);
-    EXPECT_FLOAT_EQ(chartView_.Mark.lat, route_.CogPoints.last().Lat);
+    EXPECT_FLOAT_EQ(chartView_.Mark.lat, route_.CogPoints.last().Pos.lat);
     EXPECT_EQ(route_.Shown().kind, ShownCalculation::CourseOverGround);
     EXPECT_EQ(chart_.animationOffers, 1);
 }
@@ -377,7 +378,7 @@ TEST_F(CourseWindowsTest, DiveBoatLegsDivesAndTheTrip)
 TEST_F(CourseWindowsTest, TextExportListsAndWrites)
 {
     TestSupport::DialogRecorder dialogs;
-    route_.CogPoints = {CogPoint{50, -1, 9, 156, 2026}, CogPoint{50.1f, -1.1f, 9.1f, 156, 2026}};
+    route_.CogPoints = {CogPoint{{50, -1}, 9, 156, 2026}, CogPoint{{50.1f, -1.1f}, 9.1f, 156, 2026}};
     {
         frmCOGexport w(route_, settings_);
         EXPECT_EQ(w.lstCOG->count(), 1) << "the one point written is listed";
@@ -408,8 +409,8 @@ TEST_F(CourseWindowsTest, TextExportListsAndWrites)
 TEST_F(CourseWindowsTest, TheExportWindowsSayADriftCameAshore)
 {
     TestSupport::DialogRecorder dialogs;
-    route_.CogPoints = {CogPoint{50, -1, 9, 156, 2026}, CogPoint{50.1f, -1.1f, 9.1f, 156, 2026},
-                        CogPoint{50.15f, -1.15f, 9.25f, 156, 2026}};
+    route_.CogPoints = {CogPoint{{50, -1}, 9, 156, 2026}, CogPoint{{50.1f, -1.1f}, 9.1f, 156, 2026},
+                        CogPoint{{50.15f, -1.15f}, 9.25f, 156, 2026}};
     route_.CogAshore = route_.CogPoints.last();
     {
         frmCOGexport w(route_, settings_);
@@ -432,7 +433,7 @@ TEST_F(CourseWindowsTest, WaypointExportViewsAndSaves)
     TestSupport::DialogRecorder dialogs;
     route_.CogPoints.resize(11);
     for (int i = 0; i <= 10; ++i)
-        route_.CogPoints[i] = CogPoint{lat_ + i * 0.01f, lon_ + i * 0.01f, 9, 156, 2026};
+        route_.CogPoints[i] = CogPoint{{lat_ + i * 0.01f, lon_ + i * 0.01f}, 9, 156, 2026};
     frmCOGToWayExport w(route_, settings_);
     w.show();
     EXPECT_TRUE(w.chkAsGPX->isChecked());
@@ -472,11 +473,11 @@ TEST_F(CourseWindowsTest, WaypointExportViewsAndSaves)
     ASSERT_TRUE(read);
     ASSERT_EQ(read->size(), 5u);
     EXPECT_EQ(read->front().name, QStringLiteral("WAY00001"));
-    EXPECT_NEAR(read->front().lat, route_.CogPoints[1].Lat, 1e-4);
-    EXPECT_NEAR(read->front().lon, route_.CogPoints[1].Lon, 1e-4);
+    EXPECT_NEAR(read->front().lat, route_.CogPoints[1].Pos.lat, 1e-4);
+    EXPECT_NEAR(read->front().lon, route_.CogPoints[1].Pos.lon, 1e-4);
     EXPECT_EQ(read->back().name, QStringLiteral("ENDWAYPT"));
-    EXPECT_NEAR(read->back().lat, route_.CogPoints[10].Lat, 1e-4);
-    EXPECT_NEAR(read->back().lon, route_.CogPoints[10].Lon, 1e-4);
+    EXPECT_NEAR(read->back().lat, route_.CogPoints[10].Pos.lat, 1e-4);
+    EXPECT_NEAR(read->back().lon, route_.CogPoints[10].Pos.lon, 1e-4);
 }
 
 TEST(CourseMenuStates, TheDiveBoatCalculatorWantsALeg)

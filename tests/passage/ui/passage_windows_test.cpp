@@ -502,5 +502,5 @@ TEST_F(PassageWindowsTest, CopyReverseAndTheGpsStart)
     ASSERT_TRUE(w.cmdUseGPS->isVisible());
     QTest::mouseClick(w.cmdUseGPS, Qt::LeftButton);
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("No GPS fix")});
-    EXPECT_FLOAT_EQ(route_.Route[0].Lat, before[0].Lat);
+    EXPECT_FLOAT_EQ(route_.Route[0].Start.lat, before[0].Start.lat);
 }

@@ -51,8 +51,8 @@ MenuStates statesFor(const Case& c)
     RouteState route;
     for (int i = 0; i < c.points; ++i) {
         RouteLeg p;
-        p.Lat = 50.0f + 0.1f * i;
-        p.Lon = -1.0f;
+        p.Start.lat = 50.0f + 0.1f * i;
+        p.Start.lon = -1.0f;
         route.Route.append(p);
     }
     ChartViewState state;

@@ -200,7 +200,7 @@ TEST_F(RouteBuildingTest, EditorInsertsAndChangesPoints)
     EXPECT_TRUE(dialogs.messages().empty());
     QTest::mouseClick(d.cmdOK, Qt::LeftButton);
     EXPECT_EQ(routeNames(), QStringList{QStringLiteral("Solo")});
-    EXPECT_EQ(route_.Route[0].Lat, 50.5f);
+    EXPECT_EQ(route_.Route[0].Start.lat, 50.5f);
 }
 
 TEST_F(RouteBuildingTest, EditorTextFilesAndTheTextEditor)

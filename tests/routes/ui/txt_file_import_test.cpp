@@ -81,7 +81,7 @@ TEST_F(TxtFileImportTest, RouteOfFiveBecomesCurrentWithItsSpeeds)
     for (int k = 0; k < 5; ++k) {
         EXPECT_EQ(route_.Route[k].StartName, QStringLiteral("Point %1").arg(k + 1));
         EXPECT_FLOAT_EQ(route_.Route[k].Speed, k == 1 ? 4.5f : 6.5f);
-        EXPECT_FLOAT_EQ(route_.Route[k].Lat, file.points[k].Pos.Lat);
+        EXPECT_FLOAT_EQ(route_.Route[k].Start.lat, file.points[k].Pos.Lat);
     }
     EXPECT_EQ(route_.Route[0].EndName, QStringLiteral("Point 2"));
     EXPECT_TRUE(route_.Route[4].EndName.isEmpty());

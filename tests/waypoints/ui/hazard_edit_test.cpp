@@ -70,7 +70,7 @@ TEST_F(HazardEditTest, PointsAreAddedChangedAndDeletedInMemory)
     EXPECT_EQ(e.txtWayName->text(), QString()) << "the point shown has no name";
     e.txtLat->setText(QStringLiteral("41.25.00N"));
     QTest::mouseClick(e.cmdChangeSelected, Qt::LeftButton);
-    EXPECT_NEAR(e.points()[2].Lat, 41.0f + 25.0f / 60.0f, 1e-5);
+    EXPECT_NEAR(e.points()[2].Pos.lat, 41.0f + 25.0f / 60.0f, 1e-5);
 
     // Delete asks first; No keeps the point.
     dialogs.clear();

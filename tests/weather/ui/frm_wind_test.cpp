@@ -67,8 +67,8 @@ protected:
         time_.SelTime = 10;
         for (int i = 0; i < 4; ++i) {
             RouteLeg p;
-            p.Lat = 50.0f + 0.1f * i;
-            p.Lon = -1.0f + 0.12f * (i % 2);
+            p.Start.lat = 50.0f + 0.1f * i;
+            p.Start.lon = -1.0f + 0.12f * (i % 2);
             p.StartName = QStringLiteral("P%1").arg(i + 1);
             p.Speed = 5;
             route_.Route << p;
@@ -275,9 +275,9 @@ TEST_F(WindDialogTest, WithTheForecastALegsTackComesFromItsForecastWind)
     }
     wind_.Replace(Weather::WindData::FromRecords(forecast));
     route_.Route.resize(2);
-    route_.Route[1].Lat = static_cast<float>(50.0 + 5.0 * std::cos(102.0 * M_PI / 180.0) / 60.0);
-    route_.Route[1].Lon =
-        static_cast<float>(-1.0 + 5.0 * std::sin(102.0 * M_PI / 180.0) / (60.0 * std::cos(50.0 * M_PI / 180.0)));
+    route_.Route[1].Start =
+        CMQuorvel1::RoundedTo32({50.0 + 5.0 * std::cos(102.0 * M_PI / 180.0) / 60.0,
+                                 -1.0 + 5.0 * std::sin(102.0 * M_PI / 180.0) / (60.0 * std::cos(50.0 * M_PI / 180.0))});
     route_.Route[0].EndName = route_.Route[1].StartName;
     settings_.Config.UserEnteredWind = false;
     settings_.WindSettings.TrueDirOption = 3;  // North East
