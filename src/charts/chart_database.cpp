@@ -300,8 +300,9 @@ WreckListEntry readWreck(RowReader& r)
 {
     WreckListEntry e;
     e.wreck_id = fixedText(r.text("wreck_id"));
-    e.latitude = r.f32("latitude");
-    e.longitude = r.f32("longitude");
+    const float latitude = r.f32("latitude");
+    const float longitude = r.f32("longitude");
+    e.Pos = {latitude, longitude};
     e.Name = fixedText(r.text("Name"));
     e.iD = r.integer<int32_t>("iD");
     // A null category is no failure: not a wreck.

@@ -12,6 +12,7 @@
 #include "charts/chart_calibration.h"
 #include "core/area_clock.h"
 #include "core/diamond.h"
+#include "core/navigation.h"
 
 #include <QSqlRecord>
 #include <QString>
@@ -68,8 +69,7 @@ QVector<Diamond> ReadDiamondTable(const QString& areaName);
 struct WreckListEntry {
     QString wreck_id;  // exactly 50 characters, space-padded
     QString Name;      // exactly 50 characters, space-padded
-    float latitude = 0;
-    float longitude = 0;
+    CMQuorvel1::Position Pos;  // at the 32-bit precision the table is read in
     int32_t iD = 0;
     bool IsWreck = false;  // obstruction_category is 0
 };
