@@ -49,9 +49,7 @@ QTemporaryDir& Folder()
 
 QString Tracks()
 {
-    SettingsState s;
-    s.DocumentsFolder = Folder().path();
-    return Instruments::TracksFolder(s);
+    return Instruments::TracksFolder(Folder().path());
 }
 
 // The log: two fixes, three AIS reports, and a comment group every 500 lines.
@@ -124,8 +122,10 @@ void BM_ReplayLog(benchmark::State& bench)
         InstrumentsState instruments(settings.Config, [] { return AIS::ClockReading{1000.0, 12.0f}; },
                                      [](const CMQuorvel1::Position&) { return std::optional<AIS::Drift>(); });
         SelectedTimeState time;
-        Instruments::InstrumentLoop loop(settings, time, instruments, std::make_unique<NoPorts>(), [] { return 0.0; });
-        Instruments::LogReplay replay(settings, instruments, loop);
+        const auto tracks = [&settings] { return Instruments::TracksFolder(settings.DocumentsFolder); };
+        Instruments::InstrumentLoop loop(settings.Config, tracks, time, instruments, std::make_unique<NoPorts>(),
+                                         [] { return 0.0; });
+        Instruments::LogReplay replay(settings.Config, tracks, instruments, loop);
         replay.Start(Instruments::LogReplay::Source::Gps, "bench");
         lines = 0;
         while (!replay.Tick(5).ended)

@@ -219,7 +219,7 @@ void BM_RepaintWreckLayers(benchmark::State& state)
     // Only what lies in view counts.
     QVector<ReadDataBases::WreckListEntry> inView;
     for (const auto& e : std::as_const(area.WreckList))
-        if (inView.size() < 2000 && QRect(0, 0, v.W, v.H).contains(v.PositionToScreen({e.latitude, e.longitude})))
+        if (inView.size() < 2000 && QRect(0, 0, v.W, v.H).contains(v.PositionToScreen(e.Pos)))
             inView.append(e);
     area.WreckList = inView;
     QImage out(1920, 1080, QImage::Format_RGB32);
@@ -285,7 +285,7 @@ void BM_ZoomedWreckFrame(benchmark::State& state)
     const qsizetype wrecksRead = area.WreckList.size();
     QVector<ReadDataBases::WreckListEntry> inView;
     for (const auto& e : std::as_const(area.WreckList))
-        if (QRect(0, 0, v.W, v.H).contains(v.PositionToScreen({e.latitude, e.longitude})))
+        if (QRect(0, 0, v.W, v.H).contains(v.PositionToScreen(e.Pos)))
             inView.append(e);
     if (alone)
         area.WreckList = inView;

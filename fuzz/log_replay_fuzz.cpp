@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const QByteArray bytes = FuzzSupport::Bytes(data, size).left(64 * 1024);
     SettingsState settings;
     settings.DocumentsFolder = FuzzSupport::TempFolder();
-    const QString tracks = Instruments::TracksFolder(settings);
+    const QString tracks = Instruments::TracksFolder(settings.DocumentsFolder);
     QDir().mkpath(tracks);
     {
         QFile f(QDir(tracks).filePath(QStringLiteral("fuzz.nmea")));
@@ -44,8 +44,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     InstrumentsState instruments(settings.Config, [] { return AIS::ClockReading{1000.0, 12.0f}; },
                                  [](const CMQuorvel1::Position&) { return std::optional<AIS::Drift>(); });
     SelectedTimeState time;
-    Instruments::InstrumentLoop loop(settings, time, instruments, std::make_unique<NoPorts>(), [] { return 0.0; });
-    Instruments::LogReplay replay(settings, instruments, loop);
+    const auto tracksFolder = [&settings] { return Instruments::TracksFolder(settings.DocumentsFolder); };
+    Instruments::InstrumentLoop loop(settings.Config, tracksFolder, time, instruments, std::make_unique<NoPorts>(),
+                                     [] { return 0.0; });
+    Instruments::LogReplay replay(settings.Config, tracksFolder, instruments, loop);
     if (replay.Start(Instruments::LogReplay::Source::Ais, QStringLiteral("fuzz")))
         __builtin_trap();
     const qsizetype lines = bytes.count('\n') + (bytes.isEmpty() || bytes.endsWith('\n') ? 0 : 1);

@@ -1,9 +1,6 @@
 #include "ais/ais_cpa.h"
-#include "core/own_ship_prediction.h"
 
 #include "core/angles.h"
-#include "core/config.h"
-#include "core/navigation.h"
 
 #include <cmath>
 
@@ -30,17 +27,6 @@ CpaResult CalculateCPA(const CMQuorvel1::Position& own, float ownSogKn, float ow
     r.cpaNm = c > 0.0 ? std::sqrt(c) : 0.0;
     r.tcpaH = -d / v2;
     return r;
-}
-
-OwnPrediction PredictOwnShipPositions(const CMQuorvel1::Position& at, float sogKn, float cogDeg, float intervalMin,
-                                      const std::optional<Drift>& drift)
-{
-    const CMQuorvel1::Position from = CMQuorvel1::RoundedTo32(at);
-    OwnPrediction p{};
-    p[0].Pos = from;
-    for (int j = 1; j <= 6; ++j)
-        p[static_cast<size_t>(j)] = DeadReckonPosition(from, intervalMin * j, sogKn, cogDeg, drift);
-    return p;
 }
 
 }  // namespace AIS

@@ -1,13 +1,10 @@
 #pragma once
-// Closest point of approach of a target to the own vessel, and the own
-// vessel's dead-reckoned positions ahead.
+// Closest point of approach of a target to the own vessel.
 //
 // CPA by the relative motion in a local plane (nautical miles east and north
 // of the own vessel): with r the target's position relative to ours and v
 // its velocity relative to ours, TCPA = -(r.v)/|v|^2 and CPA = |r + v TCPA|.
-#include "ais/ais_targets.h"
-
-#include <array>
+#include "core/navigation.h"
 
 namespace AIS {
 
@@ -25,11 +22,5 @@ struct CpaResult {
 // at us gives CPA 0 even when rounding takes the square below zero.
 CpaResult CalculateCPA(const CMQuorvel1::Position& own, float ownSogKn, float ownCogDeg,
                        const CMQuorvel1::Position& target, float targetSogKn, float targetCogDeg);
-
-// Entry 0 the own position; entry j (1..6) j x intervalMin minutes ahead,
-// with the stream at the own position added when `drift` is given.
-using OwnPrediction = std::array<PositionFix, 7>;
-OwnPrediction PredictOwnShipPositions(const CMQuorvel1::Position& at, float sogKn, float cogDeg, float intervalMin,
-                                      const std::optional<Drift>& drift);
 
 }  // namespace AIS

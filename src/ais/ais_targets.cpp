@@ -83,6 +83,17 @@ PositionFix DeadReckonPosition(const CMQuorvel1::Position& from, float minutes, 
     return f;
 }
 
+OwnPrediction PredictOwnShipPositions(const CMQuorvel1::Position& at, float sogKn, float cogDeg, float intervalMin,
+                                      const std::optional<Drift>& drift)
+{
+    const CMQuorvel1::Position from = CMQuorvel1::RoundedTo32(at);
+    OwnPrediction p{};
+    p[0].Pos = from;
+    for (int j = 1; j <= 6; ++j)
+        p[static_cast<size_t>(j)] = DeadReckonPosition(from, intervalMin * j, sogKn, cogDeg, drift);
+    return p;
+}
+
 AisTargetList::AisTargetList(const ConfigRecord& config, Clock clock, StreamAt stream)
     : config_(&config), clock_(std::move(clock)), stream_(std::move(stream))
 {

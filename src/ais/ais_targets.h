@@ -115,6 +115,13 @@ StreamAt ProgramStream(TidalModelState& model, const ConfigRecord& config, const
 PositionFix DeadReckonPosition(const CMQuorvel1::Position& from, float minutes, float sogKn, float cogTrueDeg,
                                const std::optional<Drift>& drift);
 
+// The own vessel's dead-reckoned positions ahead: entry 0 the own position;
+// entry j (1..6) j x intervalMin minutes ahead, with the stream at the own
+// position added when `drift` is given.
+using OwnPrediction = std::array<PositionFix, 7>;
+OwnPrediction PredictOwnShipPositions(const CMQuorvel1::Position& at, float sogKn, float cogDeg, float intervalMin,
+                                      const std::optional<Drift>& drift);
+
 class AisTargetList {
 public:
     // A new target shows its details as `config`'s ShowAisDetails says at

@@ -1,6 +1,5 @@
 #include "ais/instruments_state.h"
 
-#include "ais/ais_cpa.h"
 #include "core/config.h"
 #include "streams/selected_time.h"
 

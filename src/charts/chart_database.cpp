@@ -1,9 +1,7 @@
 #include "charts/chart_database.h"
 
-#include "charts/sea_area_state.h"
 #include "platform/file_names.h"
 
-#include "core/config.h"
 #include "core/records.h"
 #include "platform/messages.h"
 #include "platform/program_folder.h"
@@ -302,8 +300,9 @@ WreckListEntry readWreck(RowReader& r)
 {
     WreckListEntry e;
     e.wreck_id = fixedText(r.text("wreck_id"));
-    e.latitude = r.f32("latitude");
-    e.longitude = r.f32("longitude");
+    const float latitude = r.f32("latitude");
+    const float longitude = r.f32("longitude");
+    e.Pos = {latitude, longitude};
     e.Name = fixedText(r.text("Name"));
     e.iD = r.integer<int32_t>("iD");
     // A null category is no failure: not a wreck.
@@ -316,29 +315,6 @@ WreckListEntry readWreck(RowReader& r)
         e.IsWreck = ok && c == 0.0;
     }
     return e;
-}
-
-void readWreckList(const QString& areaName, const QString& query, const QVariantList& binds,
-                   QVector<WreckListEntry>& list, QVector<int32_t>* ids)
-{
-    list = {};
-    if (ids)
-        *ids = {};
-    // The list keeps six columns of a row: a statement for all of them reads
-    // only those, so the long texts of the details are never fetched.
-    static const QRegularExpression kEveryColumn(QStringLiteral("^\\s*SELECT\\s+\\*\\s+FROM\\b"),
-                                                 QRegularExpression::CaseInsensitiveOption);
-    QString statement = query;
-    statement.replace(kEveryColumn,
-                      QStringLiteral("SELECT iD, wreck_id, Name, latitude, longitude, obstruction_category FROM"));
-    runRead(areaName, statement, binds, kWrecksTitle, [&](RowReader& r) {
-        WreckListEntry e = readWreck(r);
-        if (!r.ok())
-            return;
-        if (ids)
-            ids->append(e.iD);
-        list.append(std::move(e));
-    });
 }
 
 }  // namespace
@@ -456,7 +432,7 @@ bool readChartRow(RowReader& r, GeoTiffChartDeclares::ChartCalibration& c)
 
 }  // namespace
 
-void ReadAreaCharts(SeaAreaState& area, const QString& areaName)
+QVector<GeoTiffChartDeclares::ChartCalibration> ReadChartTable(const QString& areaName)
 {
     using GeoTiffChartDeclares::ChartCalibration;
     QVector<ChartCalibration> table;
@@ -465,9 +441,7 @@ void ReadAreaCharts(SeaAreaState& area, const QString& areaName)
         if (readChartRow(r, c))
             table.append(c);
     });
-    area.ChartTable = table;
-    area.LoadedAreaClock = ReadAreaClock(areaName);
-    area.Announce();
+    return table;
 }
 
 AreaClock ReadAreaClock(const QString& areaName)
@@ -544,7 +518,7 @@ QVector<GeoTiffChartDeclares::ChartCalibration> ReadChartList(const QString& are
     return list;
 }
 
-void ReadDiamonds(SeaAreaState& area, const QString& areaName)
+QVector<Diamond> ReadDiamondTable(const QString& areaName)
 {
     static const char* const kDir[] = {"dirM6", "dirM5", "dirM4", "dirM3", "dirM2", "dirM1", "dir0",
                                        "dirp1", "dirp2", "dirp3", "dirp4", "dirp5", "dirp6"};
@@ -575,14 +549,7 @@ void ReadDiamonds(SeaAreaState& area, const QString& areaName)
         if (r.ok())
             list.append(d);
     });
-    area.Diamonds = list;
-    area.Announce();
-}
-
-void ListDiamondRefPorts(SeaAreaState& area)
-{
-    area.DiamondRefPorts = DiamondRefPortsOf(area.Diamonds);
-    area.Announce();
+    return list;
 }
 
 QString BuildWreckQuery(bool W, bool O, bool L, bool D)
@@ -616,22 +583,23 @@ QString BuildWreckQuery(bool W, bool O, bool L, bool D)
     return {};
 }
 
-void ReadWrecks(SeaAreaState& area, const QString& areaName, const QString& query, const QVariantList& binds)
+QVector<WreckListEntry> ReadWreckTable(const QString& areaName, const QString& query, const QVariantList& binds)
 {
-    if (query.isEmpty()) {
-        area.WreckList.clear();
-    } else {
-        QVector<WreckListEntry> read;
-        readWreckList(areaName, query, binds, read, nullptr);
-        area.WreckList = std::move(read);  // indexed once per read
-    }
-    area.Announce();
-}
-
-void ReadFilterWrecks(SeaAreaState& area, const QString& areaName, const QString& query, const QVariantList& binds)
-{
-    readWreckList(areaName, query, binds, area.FilterWreckList, &area.FilterWreckIds);
-    area.Announce();
+    QVector<WreckListEntry> list;
+    // The list keeps six columns of a row: a statement for all of them reads
+    // only those, so the long texts of the details are never fetched.
+    static const QRegularExpression kEveryColumn(QStringLiteral("^\\s*SELECT\\s+\\*\\s+FROM\\b"),
+                                                 QRegularExpression::CaseInsensitiveOption);
+    QString statement = query;
+    statement.replace(kEveryColumn,
+                      QStringLiteral("SELECT iD, wreck_id, Name, latitude, longitude, obstruction_category FROM"));
+    runRead(areaName, statement, binds, kWrecksTitle, [&](RowReader& r) {
+        WreckListEntry e = readWreck(r);
+        if (!r.ok())
+            return;
+        list.append(std::move(e));
+    });
+    return list;
 }
 
 RecordsRead ReadRecords(const QString& areaName, const QString& statement, const QVariantList& binds)
@@ -665,7 +633,7 @@ RecordsRead ReadRecords(const QString& areaName, const QString& statement, const
     return read;
 }
 
-void ReadVesselTypes(SeaAreaState& area, const QString& areaName)
+QVector<VesselType> ReadVesselTypeTable(const QString& areaName)
 {
     QVector<VesselType> list;
     runRead(areaName, QStringLiteral("SELECT * FROM vesseltypes"), {}, kVesselTypesTitle, [&](RowReader& r) {
@@ -676,26 +644,7 @@ void ReadVesselTypes(SeaAreaState& area, const QString& areaName)
         if (r.ok())
             list.append(v);
     });
-    area.VesselTypes = list;
-    area.Announce();
-}
-
-// The readers for the area of the configuration.
-void ReadDiamonds(SeaAreaState& area, const ConfigRecord& config) { ReadDiamonds(area, config.ChartName); }
-void ReadWrecks(SeaAreaState& area, const ConfigRecord& config, const QString& query, const QVariantList& binds)
-{
-    ReadWrecks(area, config.ChartName, query, binds);
-}
-void ReadFilterWrecks(SeaAreaState& area, const ConfigRecord& config, const QString& query, const QVariantList& binds)
-{
-    ReadFilterWrecks(area, config.ChartName, query, binds);
-}
-void ReadVesselTypes(SeaAreaState& area, const ConfigRecord& config) { ReadVesselTypes(area, config.ChartName); }
-
-void LoadWrecks(SeaAreaState& area, const ConfigRecord& config)
-{
-    ReadWrecks(area, config,
-               BuildWreckQuery(config.ShowWrecks, config.ShowObstructions, config.DisplayLive, config.DisplayDead));
+    return list;
 }
 
 }  // namespace ReadDataBases

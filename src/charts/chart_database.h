@@ -4,14 +4,15 @@
 // program only reads it. Statements are fixed text; values that come from
 // the user travel as bound parameters, never spliced into the text.
 //
-// Every reader replaces its whole list. A row with a missing or bad value is
-// skipped (never filled from the row before) and the skipped rows are
-// reported in one message per read; a failure to open the file or run the
-// statement ends the read with a message. Readers never pass a failure on.
+// Every reader gives the whole list it read. A row with a missing or bad
+// value is skipped (never filled from the row before) and the skipped rows
+// are reported in one message per read; a failure to open the file or run
+// the statement ends the read with a message. Readers never pass a failure
+// on. The sea area's owner takes the lists (charts/sea_area_state.h).
 #include "charts/chart_calibration.h"
 #include "core/area_clock.h"
-#include "core/config.h"
 #include "core/diamond.h"
+#include "core/navigation.h"
 
 #include <QSqlRecord>
 #include <QString>
@@ -20,8 +21,6 @@
 #include <QVector>
 #include <cstdint>
 #include <optional>
-
-class SeaAreaState;
 
 namespace ReadDataBases {
 
@@ -42,12 +41,10 @@ std::optional<QString> ChartDatabasePath(const QString& areaName);
 std::optional<QString> CreateChartDatabase(const QString& path);
 
 // --- charts ----------------------------------------------------------------
-// Replaces the ChartTable of `area` with the charts of the area and its
-// LoadedAreaClock with the area's clock (ReadAreaClock), and announces the
-// change.
-// A row whose calibration cannot map pixels (equal latitudes, longitudes,
-// rows or columns) is skipped and reported with the others.
-void ReadAreaCharts(SeaAreaState& area, const QString& areaName);
+// The rows of table charts in table order. A row whose calibration cannot
+// map pixels (equal latitudes, longitudes, rows or columns) is skipped and
+// reported with the others.
+QVector<GeoTiffChartDeclares::ChartCalibration> ReadChartTable(const QString& areaName);
 // The charts of an area ordered by name, for the chart catalogue; the chart
 // table is not touched. With a text, only the charts whose name contains it
 // (the database's LIKE matching: ASCII letters without regard to case, "%"
@@ -65,20 +62,14 @@ QVector<GeoTiffChartDeclares::ChartCalibration> ReadChartList(const QString& are
 AreaClock ReadAreaClock(const QString& areaName);
 
 // --- diamonds --------------------------------------------------------------
-// Replaces the area's Diamonds with the rows of table diamonds and
-// announces the change.
-void ReadDiamonds(SeaAreaState& area, const QString& areaName);
-void ReadDiamonds(SeaAreaState& area, const ConfigRecord& config);  // the area of config.ChartName
-// Rebuilds the area's DiamondRefPorts from its Diamonds (DiamondRefPortsOf)
-// and announces the change.
-void ListDiamondRefPorts(SeaAreaState& area);
+// The rows of table diamonds in table order.
+QVector<Diamond> ReadDiamondTable(const QString& areaName);
 
 // --- wrecks ----------------------------------------------------------------
 struct WreckListEntry {
     QString wreck_id;  // exactly 50 characters, space-padded
     QString Name;      // exactly 50 characters, space-padded
-    float latitude = 0;
-    float longitude = 0;
+    CMQuorvel1::Position Pos;  // at the 32-bit precision the table is read in
     int32_t iD = 0;
     bool IsWreck = false;  // obstruction_category is 0
 };
@@ -98,19 +89,11 @@ struct VesselType {
 // obstructions, live, dead); empty when the combination shows nothing.
 QString BuildWreckQuery(bool showWrecks, bool showObstructions, bool displayLive, bool displayDead);
 
-// Replaces the area's WreckList with the rows of `query` (with `binds`
-// bound in order) and announces the change. An empty query leaves the list
-// empty and opens nothing.
-void ReadWrecks(SeaAreaState& area, const QString& areaName, const QString& query, const QVariantList& binds = {});
-void ReadWrecks(SeaAreaState& area, const ConfigRecord& config, const QString& query, const QVariantList& binds = {});
-// Replaces the area's FilterWreckList and FilterWreckIds with the rows of
-// `query` and announces the change.
-void ReadFilterWrecks(SeaAreaState& area, const QString& areaName, const QString& query,
-                      const QVariantList& binds = {});
-void ReadFilterWrecks(SeaAreaState& area, const ConfigRecord& config, const QString& query,
-                      const QVariantList& binds = {});
-// BuildWreckQuery from the configuration's wreck options, then ReadWrecks.
-void LoadWrecks(SeaAreaState& area, const ConfigRecord& config);
+// The wrecks and obstructions of `query` (with `binds` bound in order; a
+// statement of every column reads only those of the list), in the order
+// the statement gives them.
+QVector<WreckListEntry> ReadWreckTable(const QString& areaName, const QString& query,
+                                       const QVariantList& binds = {});
 
 // The rows of `statement` (with `binds` bound in order) as the database
 // gives them, for readers that decode the columns themselves. `error` is
@@ -122,10 +105,8 @@ struct RecordsRead {
 };
 RecordsRead ReadRecords(const QString& areaName, const QString& statement, const QVariantList& binds = {});
 
-// Replaces the area's VesselTypes with the rows of table vesseltypes and
-// announces the change.
-void ReadVesselTypes(SeaAreaState& area, const QString& areaName);
-void ReadVesselTypes(SeaAreaState& area, const ConfigRecord& config);
+// The rows of table vesseltypes in table order.
+QVector<VesselType> ReadVesselTypeTable(const QString& areaName);
 
 // A key press handler that takes no typed input: the key is discarded.
 inline int16_t DiscardKey(int16_t& keyCode)

@@ -1,8 +1,6 @@
 #include "charts/chart_portfolio.h"
 
 #include "charts/chart_database.h"
-#include "charts/sea_area_state.h"
-#include "core/config.h"
 #include "core/records.h"
 
 #include <QFileInfo>
@@ -102,17 +100,15 @@ QString PortfolioErrorText(const PortfolioRead& r)
         .arg(r.nullCount);
 }
 
-PortfolioRead LoadChartPortfolio(SeaAreaState& area, const ConfigRecord& config)
+PortfolioRead ReadAreaPortfolio(const QString& areaName)
 {
-    const std::optional<QString> path = ChartPortfolioPath(config.ChartName);
+    const std::optional<QString> path = ChartPortfolioPath(areaName);
     PortfolioRead r = path ? ReadChartPortfolio(*path) : PortfolioRead{};
     if (!path) {
-        r.path = Records::TrimNull(config.ChartName).trimmed() + QStringLiteral(".xrf");
+        r.path = Records::TrimNull(areaName).trimmed() + QStringLiteral(".xrf");
         r.entries.clear();
         r.nullCount = 1;
     }
-    area.ChartPortfolio = r.entries;
-    area.Announce();
     return r;
 }
 

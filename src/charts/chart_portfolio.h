@@ -8,9 +8,6 @@
 #include <QVector>
 #include <optional>
 
-class SeaAreaState;
-struct ConfigRecord;
-
 namespace GeoTiffChartDeclares {
 
 inline constexpr int kPortfolioRecordLength = 102;
@@ -53,10 +50,10 @@ PortfolioRead ReadChartPortfolio(const QString& path);
 // that the chart and settings in use are kept.
 QString PortfolioErrorText(const PortfolioRead& r);
 
-// Reads the portfolio of config.ChartName into the area's ChartPortfolio
-// and returns the reading; ok() is false for a portfolio that cannot be read
-// or names no chart. Shows nothing and changes nothing but ChartPortfolio
-// (announced): the window that asked decides what to tell the user.
-PortfolioRead LoadChartPortfolio(SeaAreaState& area, const ConfigRecord& config);
+// Reads the portfolio of the area `areaName`; ok() is false for a portfolio
+// that cannot be read or names no chart, and a name that cannot name a file
+// reads as a portfolio without charts. Shows nothing: the window that asked
+// decides what to tell the user.
+PortfolioRead ReadAreaPortfolio(const QString& areaName);
 
 }  // namespace GeoTiffChartDeclares

@@ -8,7 +8,8 @@ void IndexedWrecks::assign(QVector<WreckListEntry> entries)
     // Read through a const view: a list shared with the caller stays shared.
     const WreckListEntry* e = entries_.constData();
     grid_.Build(
-        entries_.size(), [e](qsizetype i) { return e[i].latitude; }, [e](qsizetype i) { return e[i].longitude; });
+        entries_.size(), [e](qsizetype i) { return static_cast<float>(e[i].Pos.lat); },
+        [e](qsizetype i) { return static_cast<float>(e[i].Pos.lon); });
 }
 
 }  // namespace ReadDataBases

@@ -21,10 +21,13 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 #include <QVector>
 #include <array>
 #include <cstdint>
 #include <optional>
+
+struct ConfigRecord;
 
 class SeaAreaState : public QObject {
     Q_OBJECT
@@ -153,5 +156,47 @@ inline int32_t LonToPixel(const SeaAreaState& area, float lon)
 inline int32_t LatToPixel(const SeaAreaState& area, float lat) { return LatToPixel(area.CurrentChart, lat); }
 inline float PixelToLat(const SeaAreaState& area, int32_t row) { return PixelToLat(area.CurrentChart, row); }
 inline float PixelToLon(const SeaAreaState& area, int32_t column) { return PixelToLon(area.CurrentChart, column); }
+
+}  // namespace GeoTiffChartDeclares
+
+namespace ReadDataBases {
+
+// The area's records read from its chart database (chart_database.h), each
+// replacing the whole list it reads and announcing the change. The forms
+// taking a configuration read the area of its ChartName.
+
+// The ChartTable with the area's charts and LoadedAreaClock with its clock
+// (ReadAreaClock).
+void ReadAreaCharts(SeaAreaState& area, const QString& areaName);
+// The Diamonds with the rows of table diamonds.
+void ReadDiamonds(SeaAreaState& area, const QString& areaName);
+void ReadDiamonds(SeaAreaState& area, const ConfigRecord& config);
+// The DiamondRefPorts rebuilt from the Diamonds (DiamondRefPortsOf).
+void ListDiamondRefPorts(SeaAreaState& area);
+// The WreckList with the rows of `query` (with `binds` bound in order). An
+// empty query leaves the list empty and opens nothing.
+void ReadWrecks(SeaAreaState& area, const QString& areaName, const QString& query, const QVariantList& binds = {});
+void ReadWrecks(SeaAreaState& area, const ConfigRecord& config, const QString& query, const QVariantList& binds = {});
+// The FilterWreckList and FilterWreckIds with the rows of `query`.
+void ReadFilterWrecks(SeaAreaState& area, const QString& areaName, const QString& query,
+                      const QVariantList& binds = {});
+void ReadFilterWrecks(SeaAreaState& area, const ConfigRecord& config, const QString& query,
+                      const QVariantList& binds = {});
+// BuildWreckQuery from the configuration's wreck options, then ReadWrecks.
+void LoadWrecks(SeaAreaState& area, const ConfigRecord& config);
+// The VesselTypes with the rows of table vesseltypes.
+void ReadVesselTypes(SeaAreaState& area, const QString& areaName);
+void ReadVesselTypes(SeaAreaState& area, const ConfigRecord& config);
+
+}  // namespace ReadDataBases
+
+namespace GeoTiffChartDeclares {
+
+// Reads the portfolio of config.ChartName into the area's ChartPortfolio
+// and returns the reading (ReadAreaPortfolio); ok() is false for a
+// portfolio that cannot be read or names no chart. Shows nothing and
+// changes nothing but ChartPortfolio (announced): the window that asked
+// decides what to tell the user.
+PortfolioRead LoadChartPortfolio(SeaAreaState& area, const ConfigRecord& config);
 
 }  // namespace GeoTiffChartDeclares

@@ -2,14 +2,10 @@
 #include "platform/file_names.h"
 
 #include "core/area_clock.h"
-#include "core/dive_sites.h"
 #include "core/folders.h"
 #include "core/leading_number.h"
 #include "core/magnetic_variation.h"
 #include "core/records.h"
-#include "core/sample_waypoints.h"
-#include "core/settings_state.h"
-#include "platform/messages.h"
 #include "platform/program_folder.h"
 
 #include "core/record_limits.h"
@@ -704,72 +700,54 @@ WindSettingsRecord StartUpWindSettings()
 namespace CMQuorvel1 {
 namespace {
 
-enum class FileCheck { Absent, Usable, Unusable };
-
-// A record file of one record is usable when it can be read and holds
-// exactly one record.
-FileCheck checkRecordFile(const QString& path, qsizetype recordLength)
-{
-    const QFileInfo info(path);
-    if (!info.exists() && !info.isSymLink())
-        return FileCheck::Absent;
-    if (!info.isFile() || info.size() != recordLength)
-        return FileCheck::Unusable;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return FileCheck::Unusable;
-    return f.read(recordLength).size() == recordLength ? FileCheck::Usable : FileCheck::Unusable;
-}
-
-// Renames an unusable file aside instead of losing it: "name.bad", or
-// "name.bad2", "name.bad3"... when that exists. False when it stays.
-bool keepAside(const QString& path, QString* keptAs)
-{
-    QString target = path + QStringLiteral(".bad");
-    for (int n = 2; QFileInfo::exists(target) && n < 1000; ++n)
-        target = path + QStringLiteral(".bad") + QString::number(n);
-    if (!QFile::rename(path, target))
-        return false;
-    *keptAs = target;
-    return true;
-}
-
-// The first few impossible fields, as a message names them.
-QString fieldList(const QStringList& fields)
-{
-    constexpr int kNamed = 3;
-    QString text = fields.mid(0, kNamed).join(QStringLiteral(", "));
-    if (fields.size() > kNamed)
-        text += QStringLiteral(" and %1 more").arg(fields.size() - kNamed);
-    return text;
-}
-
-void reportUnusable(const QString& key, const QString& what, const QString& path, bool keptAside,
-                    const QString& keptAs, const QStringList& impossible = {})
-{
-    const QString problem = impossible.isEmpty()
-        ? QStringLiteral("could not be read")
-        : QStringLiteral("holds impossible settings (%1)").arg(fieldList(impossible));
-    const QString text = keptAside
-        ? QStringLiteral("The %1 %2 %3; it has been kept as %4 and the default settings are used.")
-              .arg(what, QDir::toNativeSeparators(path), problem, QDir::toNativeSeparators(keptAs))
-        : QStringLiteral("The %1 %2 %3 and could not be moved aside; the default settings are used for this session.")
-              .arg(what, QDir::toNativeSeparators(path), problem);
-    Platform::ReportOnce(key, text);
-}
-
-
 std::optional<QByteArray> readRecord1(const QString& path, qsizetype recordLength)
 {
-    if (checkRecordFile(path, recordLength) != FileCheck::Usable)
+    if (CheckSettingsFile(path, recordLength) != SettingsFileCheck::Usable)
         return std::nullopt;
     return Records::ReadRecord(path, recordLength, 1);
 }
 
-// The configuration of a usable file, or the names of its impossible fields.
-std::optional<ConfigRecord> readConfig(const QString& path, QStringList* impossible)
+SaveResult writeRecord1(const QString& path, const QByteArray& record)
 {
-    const auto rec = readRecord1(path, kConfigRecordBytes);
+    return {Records::WriteRecordFile(path, {record})};
+}
+
+// The variation of the default area on `date` when its chart database
+// states one.
+std::optional<float> defaultAreaVariation(const QString& programFolder, const QDate& date)
+{
+    const QString path =
+        QDir(programFolder + QStringLiteral("/Charts")).filePath(ConfigDefaults::kChartName + QStringLiteral(".l35"));
+    const AreaVariationRead read = ReadAreaVariationFile(path);
+    if (!read.variation)
+        return std::nullopt;
+    return VariationOnDate(*read.variation, date);
+}
+
+}  // namespace
+
+QString ConfigFilePath(const QString& appDataFolder) { return appDataFolder + ConfigFileName; }
+QString WindConfigFilePath(const QString& appDataFolder)
+{
+    return appDataFolder + WindConfigFileName;
+}
+
+SettingsFileCheck CheckSettingsFile(const QString& path, qsizetype recordLength)
+{
+    const QFileInfo info(path);
+    if (!info.exists() && !info.isSymLink())
+        return SettingsFileCheck::Absent;
+    if (!info.isFile() || info.size() != recordLength)
+        return SettingsFileCheck::Unusable;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return SettingsFileCheck::Unusable;
+    return f.read(recordLength).size() == recordLength ? SettingsFileCheck::Usable : SettingsFileCheck::Unusable;
+}
+
+std::optional<ConfigRecord> ReadConfiguration(const QString& appDataFolder, QStringList* impossible)
+{
+    const auto rec = readRecord1(ConfigFilePath(appDataFolder), kConfigRecordBytes);
     if (!rec)
         return std::nullopt;
     const auto c = DecodeConfigRecord(*rec);
@@ -784,31 +762,15 @@ std::optional<ConfigRecord> readConfig(const QString& path, QStringList* impossi
     return c;
 }
 
-SaveResult writeRecord1(const QString& path, const QByteArray& record)
-{
-    return {Records::WriteRecordFile(path, {record})};
-}
-
-// The defaults of a new configuration on this machine, the fields the
-// defaults leave kept from `base`: the magnetic variation is the default
-// area's for the present year when its chart database states one.
-ConfigRecord newConfiguration(const ConfigRecord& base, const QString& documentsFolder)
+ConfigRecord NewConfiguration(const ConfigRecord& base, const QString& documentsFolder)
 {
     ConfigRecord c = DefaultConfig(base, Platform::ProgramFolder(), documentsFolder);
     // A configuration is made before any area is loaded (at start-up and by
     // the start-up window's restore): its clock is UT's.
-    if (const std::optional<float> v = DefaultAreaVariation(
+    if (const std::optional<float> v = defaultAreaVariation(
             Platform::ProgramFolder(), AreaClockNow(AreaClock{}, base.SummerTime).date()))
         c.Variation = *v;
     return c;
-}
-
-}  // namespace
-
-QString ConfigFilePath(const QString& appDataFolder) { return appDataFolder + ConfigFileName; }
-QString WindConfigFilePath(const QString& appDataFolder)
-{
-    return appDataFolder + WindConfigFileName;
 }
 
 bool FileExists(const QString& path)
@@ -850,159 +812,4 @@ void StartingLegWinds(float manualWindSpeed, float manualWindDir, LegWindList& l
     }
 }
 
-namespace {
-
-// The configuration file with its defaults.
-bool createDefaultConfigFile(SettingsState& settings)
-{
-    settings.Config = newConfiguration(settings.Config, settings.DocumentsFolder);
-    if (const SaveResult saved = SaveConfiguration(settings.AppDataFolder, settings.Config); !saved) {
-        Platform::MsgBox(QStringLiteral("Unable to create a configuration file.\n") + saved.reason());
-        return false;
-    }
-    return true;
-}
-
-// At start, a missing or unusable configuration gets the defaults, and so
-// do the wind settings when they have no file yet; a wind settings file
-// that exists is the start-up's to judge and is never overwritten here.
-void createDefaultsAtStart(SettingsState& settings)
-{
-    if (checkRecordFile(WindConfigFilePath(settings.AppDataFolder), kWindSettingsRecordBytes) == FileCheck::Absent)
-        settings.CreateDefaultConfig();
-    else
-        createDefaultConfigFile(settings);
-}
-
-void setWindFromSettings(SettingsState& settings)
-{
-    if (const auto v = LeadingNumber(settings.WindSettings.TrueWindSpeed))
-        settings.ManualWindSpeed = *v;
-    if (const auto v = LeadingNumber(settings.WindSettings.TrueWindDir))
-        settings.ManualWindDir = *v;
-}
-
-}  // namespace
-
 }  // namespace CMQuorvel1
-
-// The settings' own reading and writing of the two files, beside the
-// files' checks above.
-
-bool SettingsState::CreateDefaultConfig()
-{
-    using namespace CMQuorvel1;
-    if (!createDefaultConfigFile(*this))
-        return false;
-    WindSettings = DefaultWindSettings();
-    if (const SaveResult saved = SaveWindSettings(AppDataFolder, WindSettings); !saved) {
-        Platform::MsgBox(QStringLiteral("Unable to create a configuration file.\n") + saved.reason());
-        return false;
-    }
-    return true;
-}
-
-bool SettingsState::ReloadConfiguration()
-{
-    const auto c = ReadConfiguration();
-    if (!c)
-        return false;
-    Config = *c;
-    return true;
-}
-
-std::optional<ConfigRecord> SettingsState::ReadConfiguration() const
-{
-    auto c = CMQuorvel1::readConfig(CMQuorvel1::ConfigFilePath(AppDataFolder), nullptr);
-    if (c)
-        for (const ConfigChange& change : QueuedConfigChanges())
-            change(*c);
-    return c;
-}
-
-void SettingsState::LoadConfiguration()
-{
-    using namespace CMQuorvel1;
-    // 1. The configuration file: made with defaults only when absent. A
-    // file that cannot be used is moved aside, never deleted or overwritten.
-    const QString configPath = ConfigFilePath(AppDataFolder);
-    bool defaultsInMemory = false;
-    // A record of the right size whose fields are impossible is as
-    // unusable as a short one.
-    FileCheck configCheck = checkRecordFile(configPath, kConfigRecordBytes);
-    QStringList impossible;
-    if (configCheck == FileCheck::Usable && !readConfig(configPath, &impossible) && !impossible.isEmpty())
-        configCheck = FileCheck::Unusable;
-    switch (configCheck) {
-    case FileCheck::Absent:
-        createDefaultsAtStart(*this);
-        defaultsInMemory = true;
-        break;
-    case FileCheck::Unusable: {
-        QString keptAs;
-        const bool moved = keepAside(configPath, &keptAs);
-        reportUnusable(QStringLiteral("config-file"), QStringLiteral("configuration file"), configPath, moved, keptAs,
-                       impossible);
-        if (moved) {
-            createDefaultsAtStart(*this);
-        } else {
-            Config = newConfiguration(Config, DocumentsFolder);
-            WindSettings = DefaultWindSettings();
-        }
-        defaultsInMemory = true;
-        break;
-    }
-    case FileCheck::Usable:
-        break;
-    }
-
-    // 2. The sample waypoint file, made when absent; a file that exists is
-    // the user's and is left as it is.
-    const QString samplePath = CORE::SampleWaypointFilePath(DocumentsFolder);
-    if (!QFileInfo::exists(samplePath))
-        GPXBits::WriteSampleWaypointFile(DocumentsFolder);
-
-    // 3. The dive-site database, made when absent.
-    const QString sitesPath = CORE::UserSitesDatabasePath(DocumentsFolder);
-    if (!QFileInfo::exists(sitesPath))
-        WrecksModule::CreateUserDatabase(sitesPath, QStringLiteral("D"));
-
-    // 4. Record 1 into Config.
-    if (!ReloadConfiguration() && !defaultsInMemory)
-        Config = newConfiguration(Config, DocumentsFolder);
-
-    // 5, 6. The wind settings: made with the start-up values when absent.
-    const QString windPath = WindConfigFilePath(AppDataFolder);
-    FileCheck windCheck = checkRecordFile(windPath, kWindSettingsRecordBytes);
-    QStringList impossibleWind;
-    if (windCheck == FileCheck::Usable) {
-        const auto rec = readRecord1(windPath, kWindSettingsRecordBytes);
-        const auto ws = rec ? DecodeWindSettings(*rec) : std::nullopt;
-        impossibleWind = ws ? ImpossibleWindSettingsFields(*ws) : QStringList();
-        if (!impossibleWind.isEmpty())
-            windCheck = FileCheck::Unusable;
-    }
-    switch (windCheck) {
-    case FileCheck::Absent:
-        WindSettings = StartUpWindSettings();
-        writeRecord1(windPath, EncodeWindSettings(WindSettings));
-        break;
-    case FileCheck::Unusable: {
-        QString keptAs;
-        const bool moved = keepAside(windPath, &keptAs);
-        reportUnusable(QStringLiteral("wind-file"), QStringLiteral("wind settings file"), windPath, moved, keptAs,
-                       impossibleWind);
-        WindSettings = StartUpWindSettings();
-        if (moved)
-            writeRecord1(windPath, EncodeWindSettings(WindSettings));
-        break;
-    }
-    case FileCheck::Usable:
-        break;
-    }
-    ReloadWindSettings(AppDataFolder, WindSettings);
-
-    // 7. The user-entered wind as numbers (8, the first 25 legs' wind, is
-    // CMQuorvel1::StartingLegWinds, called by the route owner's holder).
-    setWindFromSettings(*this);
-}

@@ -268,6 +268,21 @@ struct SaveResult {
     QString reason() const { return failure.value_or(QString()); }
 };
 
+// How a settings file of one record stands: absent, usable (a file that
+// can be read and holds exactly one record of `recordLength` bytes) or
+// unusable (anything else at that path).
+enum class SettingsFileCheck { Absent, Usable, Unusable };
+SettingsFileCheck CheckSettingsFile(const QString& path, qsizetype recordLength);
+
+// Record 1 of the configuration file of `appDataFolder`; nothing when the
+// file is not usable or its record holds impossible settings, whose names
+// (ImpossibleConfigFields) then go into `impossible` when given.
+std::optional<ConfigRecord> ReadConfiguration(const QString& appDataFolder, QStringList* impossible = nullptr);
+// A new configuration on this machine: DefaultConfig for the program
+// folder, with the variation of the default area for the present year when
+// its chart database states one (magnetic_variation.h).
+ConfigRecord NewConfiguration(const ConfigRecord& base, const QString& documentsFolder);
+
 // Writes `config` as record 1 of the configuration file of `appDataFolder`,
 // atomically.
 SaveResult SaveConfiguration(const QString& appDataFolder, const ConfigRecord& config);

@@ -12,7 +12,7 @@
 #include "core/area_clock.h"
 #include "core/chart_view_state.h"
 #include "core/cursor_panel_text.h"
-#include "core/dates.h"
+#include "core/calendar.h"
 #include "core/navigation.h"
 #include "core/route_state.h"
 

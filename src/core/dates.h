@@ -1,26 +1,12 @@
 #pragma once
-// Days of the year, times of day, Julian days and GRIB day counts.
-// Every calendar here is the Gregorian one (proleptic before 1582): a year
-// is a leap year when divisible by 4 and not by 100, or divisible by 400.
-// Years are taken as given: 99 is the year 99, not 1999.
+// Dates of days of the year, times of day, Julian days and GRIB day counts,
+// on the calendar of core/calendar.h.
 #include "core/moment.h"
 
 #include <QString>
 #include <optional>
 
 namespace CMQuorvel1 {
-
-bool IsLeapYear(int year);
-int DaysInYear(int year);
-
-struct DayInYear {
-    int dayOfYear = 1;  // 1 .. DaysInYear(year)
-    int year = 0;
-};
-// Day `dayOfYear` of `year` (any number: 0 is the last day of the year
-// before, 366 of a common year is 1 January of the next) as a day of its
-// own year.
-DayInYear NormaliseDayOfYear(int dayOfYear, int year);
 
 // "Jan" .. "Dec" for months 1 to 12; empty for any other number.
 QString MonthAbbreviation(int month);

@@ -1,7 +1,5 @@
 #include "core/dive_sites.h"
 
-#include "core/folders.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>

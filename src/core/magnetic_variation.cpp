@@ -1,8 +1,5 @@
 #include "core/magnetic_variation.h"
 
-#include "core/config.h"
-
-#include <QDir>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -121,16 +118,6 @@ AreaVariationRead ReadAreaVariationFile(const QString& databasePath)
     }
     QSqlDatabase::removeDatabase(name);
     return out;
-}
-
-std::optional<float> DefaultAreaVariation(const QString& programFolder, const QDate& date)
-{
-    const QString path =
-        QDir(programFolder + QStringLiteral("/Charts")).filePath(ConfigDefaults::kChartName + QStringLiteral(".l35"));
-    const AreaVariationRead read = ReadAreaVariationFile(path);
-    if (!read.variation)
-        return std::nullopt;
-    return VariationOnDate(*read.variation, date);
 }
 
 }  // namespace CMQuorvel1

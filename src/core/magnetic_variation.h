@@ -55,8 +55,4 @@ struct AreaVariationRead {
 };
 AreaVariationRead ReadAreaVariationFile(const QString& databasePath);
 
-// The variation a new configuration takes: that of the default sea area of
-// `programFolder` on `date`. Empty when its database states none.
-std::optional<float> DefaultAreaVariation(const QString& programFolder, const QDate& date);
-
 }  // namespace CMQuorvel1

@@ -1,6 +1,6 @@
 #include "core/moment.h"
 
-#include "core/dates.h"
+#include "core/calendar.h"
 
 #include <QDate>
 

@@ -47,9 +47,6 @@ public:
     // PicturesFolder and AppDataFolder.
     void SetUpUserFolders();
 
-    // The reading of the two settings files (LoadConfiguration to
-    // ReadConfiguration) lives beside the files' checks, in config.cpp.
-
     // Start-up: makes the configuration file when it is absent (and the
     // sample waypoint file and dive-site database when they are absent),
     // reads record 1 into Config, makes or reads the wind settings and

@@ -3,7 +3,6 @@
 #include "ais/instruments_state.h"
 #include "core/config.h"
 #include "core/nmea.h"
-#include "core/settings_state.h"
 #include "instruments/nmea_log.h"
 #include "platform/messages.h"
 #include "platform/serial_ports.h"
@@ -37,9 +36,11 @@ std::unique_ptr<SerialLayer> SystemSerialLayer()
     return std::make_unique<SystemSerial>();
 }
 
-InstrumentLoop::InstrumentLoop(SettingsState& settings, const SelectedTimeState& time, InstrumentsState& instruments,
+InstrumentLoop::InstrumentLoop(const ConfigRecord& config, std::function<QString()> tracksFolder,
+                               const SelectedTimeState& time, InstrumentsState& instruments,
                                std::unique_ptr<SerialLayer> serial, GpsSentenceHandler::Clock clock)
-    : settings_(settings),
+    : config_(config),
+      tracksFolder_(std::move(tracksFolder)),
       state_(instruments.Running),
       instruments_(instruments),
       serial_(std::move(serial)),
@@ -144,7 +145,7 @@ void InstrumentLoop::Tick()
     if (state_.CommsTick == 1 || !trackPointRecorded_)
         ClockAndTrackStep();
     if (state_.AisEnabled || state_.ReplayActive)
-        AIS::CpaAndPurgeStep(instruments_, settings_.Config);
+        AIS::CpaAndPurgeStep(instruments_, config_);
     if (state_.CommsTick >= kCycleTicks)
         FollowAndRefreshStep();
     ++state_.CommsTick;
@@ -172,7 +173,7 @@ bool InstrumentLoop::ReplayLine(QByteArrayView line)
     gpsHandler_.onFix = std::move(onFix);
     if (fix && gpsHandler_.onFix)
         gpsHandler_.onFix();
-    AIS::CpaAndPurgeStep(instruments_, settings_.Config);
+    AIS::CpaAndPurgeStep(instruments_, config_);
     WriteLog();
     const auto reports = std::exchange(reports_, {});
     for (const auto& [key, text] : reports)
@@ -204,7 +205,7 @@ void InstrumentLoop::ClockAndTrackStep()
 void InstrumentLoop::FollowAndRefreshStep()
 {
     // A latitude of exactly 0 is the fix's "no position yet".
-    if (state_.GpsFixValid && settings_.Config.FollowVessel && state_.GpsFix.lat != 0.0) {
+    if (state_.GpsFixValid && config_.FollowVessel && state_.GpsFix.lat != 0.0) {
         instruments_.AskToFollow(state_.GpsFix);
         if (hooks.overlaysWanted)
             hooks.overlaysWanted();
@@ -250,7 +251,7 @@ void InstrumentLoop::WriteLog()
     if (now < nextLogAt_)
         return;
     nextLogAt_ = now + logIntervalSeconds;
-    const QString tracks = TracksFolder(settings_);
+    const QString tracks = tracksFolder_ ? tracksFolder_() : QString();
     // Each port's sentences go into its own receiver's log; what was
     // captured for a log that has no usable name waits for the next write.
     const QString gpsPath = state_.NmeaLogOpen ? NmeaLogPath(tracks, state_.NmeaLogFile).path : QString();

@@ -2,7 +2,7 @@
 // The instrument loop's computation: one tick reads one instrument port (GPS
 // and AIS in turn), frames and dispatches what it read, lets a fix lapse
 // that the receiver no longer renews, and writes the NMEA log at its
-// interval. It works on the settings' Config and on the instruments owner:
+// interval. It works on the configuration and on the instruments owner:
 // its running fields (the fix, the connection and logging flags, the
 // cycle's tick), and the AIS sentences it reads are decoded into the
 // owner's targets, their CPA step runs on every tick while the AIS is
@@ -31,8 +31,9 @@
 #include <functional>
 #include <memory>
 
+struct ConfigRecord;
 class InstrumentsState;
-class SettingsState;
+class SelectedTimeState;
 
 namespace Instruments {
 
@@ -86,10 +87,13 @@ public:
     static constexpr int kClockCounterStep = 3;
     static constexpr int kClockCounterLimit = 60;
 
-    // `settings`, `time` and `instruments` outlive the loop; a GLL fix is
-    // dated with the selected date of `time`.
-    InstrumentLoop(SettingsState& settings, const SelectedTimeState& time, InstrumentsState& instruments,
-                   std::unique_ptr<SerialLayer> serial, GpsSentenceHandler::Clock clock);
+    // `config` (the settings' configuration, read as it stands at each
+    // tick), `time` and `instruments` outlive the loop; `tracksFolder`
+    // gives the Tracks folder (TracksFolder) where the logs are written. A
+    // GLL fix is dated with the selected date of `time`.
+    InstrumentLoop(const ConfigRecord& config, std::function<QString()> tracksFolder, const SelectedTimeState& time,
+                   InstrumentsState& instruments, std::unique_ptr<SerialLayer> serial,
+                   GpsSentenceHandler::Clock clock);
     // The clock (seconds) of the loop and its GPS handling: the fix's lapse,
     // the log interval, the reopening. Tests drive it.
     void SetClock(GpsSentenceHandler::Clock clock)
@@ -117,8 +121,7 @@ public:
     // True when the line gave a fix.
     bool ReplayLine(QByteArrayView line);
 
-    // Each receiver has its own log in the Tracks folder of the settings
-    // (TracksFolder): the GPS port's sentences go into the instruments'
+    // Each receiver has its own log in the Tracks folder: the GPS port's sentences go into the instruments'
     // NmeaLogFile while NmeaLogOpen, the AIS port's (with the GPS sentences
     // it carries) into AisLogFile while AisLogOpen; a replay's
     // lines into the log of the menu that started it. A comment group
@@ -173,7 +176,8 @@ private:
     void Report(const QString& key, const QString& text);
     void ClearReport(const QString& key);
 
-    SettingsState& settings_;
+    const ConfigRecord& config_;
+    std::function<QString()> tracksFolder_;
     InstrumentReadings& state_;
     InstrumentsState& instruments_;
     // The fragments of multi-sentence AIS messages read so far.

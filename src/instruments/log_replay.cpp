@@ -2,16 +2,17 @@
 
 #include "ais/instruments_state.h"
 #include "core/config.h"
-#include "core/settings_state.h"
 #include "instruments/instrument_loop.h"
 #include "instruments/nmea_log.h"
 
 #include <cmath>
+#include <utility>
 
 namespace Instruments {
 
-LogReplay::LogReplay(SettingsState& settings, InstrumentsState& instruments, InstrumentLoop& loop)
-    : settings_(settings), instruments_(instruments), loop_(loop)
+LogReplay::LogReplay(const ConfigRecord& config, std::function<QString()> tracksFolder, InstrumentsState& instruments,
+                     InstrumentLoop& loop)
+    : config_(config), tracksFolder_(std::move(tracksFolder)), instruments_(instruments), loop_(loop)
 {
 }
 
@@ -22,7 +23,7 @@ int LogReplay::RefreshPeriod(int intervalMs)
 
 std::optional<QString> LogReplay::Start(Source source, const QString& name)
 {
-    const LogPath log = NmeaLogPath(TracksFolder(settings_), name);
+    const LogPath log = NmeaLogPath(tracksFolder_ ? tracksFolder_() : QString(), name);
     if (!log.problem.isEmpty())
         return log.problem;
     if (log.path.isEmpty())
@@ -107,7 +108,7 @@ LogReplay::Step LogReplay::Tick(int intervalMs)
             p.Day = t.Day, p.Month = t.Month, p.Year = t.Year;
         AppendTrackPoint(track, p);
         // A latitude of exactly 0 is the fix's "no position yet".
-        if (settings_.Config.FollowVessel && state.GpsFix.lat != 0.0)
+        if (config_.FollowVessel && state.GpsFix.lat != 0.0)
             step.follow = std::pair{static_cast<float>(state.GpsFix.lat), static_cast<float>(state.GpsFix.lon)};
     }
     if (++refreshCount_ > RefreshPeriod(intervalMs)) {

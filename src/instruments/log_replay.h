@@ -13,11 +13,12 @@
 
 #include <QFile>
 #include <QString>
+#include <functional>
 #include <optional>
 #include <utility>
 
+struct ConfigRecord;
 class InstrumentsState;
-class SettingsState;
 
 namespace Instruments {
 
@@ -29,7 +30,11 @@ public:
     // A line longer than this (no line end) is passed over whole.
     static constexpr qint64 kMaxLine = 4096;
 
-    LogReplay(SettingsState& settings, InstrumentsState& instruments, InstrumentLoop& loop);
+    // `config` (read as it stands at each step), `instruments` and `loop`
+    // outlive the replay; `tracksFolder` gives the Tracks folder
+    // (TracksFolder) where the logs are found.
+    LogReplay(const ConfigRecord& config, std::function<QString()> tracksFolder, InstrumentsState& instruments,
+              InstrumentLoop& loop);
 
     // Starts replaying the log `name` (a bare file name, blanks around it
     // ignored, ".nmea" added) of the Tracks folder. The reason when it
@@ -61,7 +66,8 @@ public:
     static int RefreshPeriod(int intervalMs);
 
 private:
-    SettingsState& settings_;
+    const ConfigRecord& config_;
+    std::function<QString()> tracksFolder_;
     InstrumentsState& instruments_;
     InstrumentLoop& loop_;
     QFile file_;

@@ -6,7 +6,6 @@
 #include "core/leading_number.h"
 
 #include "core/nmea.h"
-#include "core/settings_state.h"
 #include "instruments/nmea_stream.h"
 #include "platform/file_names.h"
 
@@ -18,9 +17,9 @@
 
 namespace Instruments {
 
-QString TracksFolder(const SettingsState& settings)
+QString TracksFolder(const QString& documentsFolder)
 {
-    return CORE::QuorvelDocumentsFolder(settings.DocumentsFolder) + QStringLiteral("/Tracks");
+    return CORE::QuorvelDocumentsFolder(documentsFolder) + QStringLiteral("/Tracks");
 }
 
 LogPath NmeaLogPath(const QString& tracksFolder, const QString& name)

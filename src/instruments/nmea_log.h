@@ -20,14 +20,12 @@
 #include <optional>
 #include <vector>
 
-class SettingsState;
-
 namespace Instruments {
 
-// The Tracks folder of the user's Quorvel documents folder (the
-// settings' DocumentsFolder + "/QuorvelFiles/Tracks"), where the logs and
-// track files live.
-QString TracksFolder(const SettingsState& settings);
+// The Tracks folder of the user's Quorvel documents folder
+// (`documentsFolder` + "/QuorvelFiles/Tracks"), where the logs and track
+// files live.
+QString TracksFolder(const QString& documentsFolder);
 
 // The path of the log named `name` (blanks around it ignored) in
 // `tracksFolder`, or the reason the name is refused (not a bare file name).

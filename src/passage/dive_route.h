@@ -8,7 +8,7 @@
 #include "core/config.h"
 #include "core/route_state.h"
 #include "passage/course_over_ground.h"
-#include "passage/route_calculation.h"
+#include "passage/route_output.h"
 
 #include <QString>
 #include <optional>

@@ -10,8 +10,8 @@
 #include "core/navigation.h"
 #include "core/route_records.h"
 #include "core/route_state.h"
-#include "core/config.h"
 #include "passage/passage_texts.h"
+#include "passage/route_output.h"
 #include "streams/passage_engine.h"
 #include "streams/selected_time.h"
 
@@ -33,28 +33,6 @@ struct RouteCalculationInput {
     // The reference ports' high and low waters of the departure date.
     QVector<PortTurningPoints> refPorts;
 };
-
-struct UnreachedLeg {
-    int leg = 0;        // from 1
-    float cpaNm = 0;    // closest approach to its destination
-};
-
-struct RouteCalculationOutput {
-    QStringList results;       // the whole results text
-    QStringList history;       // the five header lines
-    QString legListText;       // the chart leg list's closed text
-    QStringList legListItems;  // the chart leg list's items
-    QString statusText;        // the route summary of the caption
-    float routeLengthNm = 0;
-    float totalTimeH = 0;
-    float effectiveSpeedKn = 0;
-    QVector<UnreachedLeg> unreached;
-    // The single message naming every leg not achieved; empty when all were.
-    QString UnreachedMessage() const;
-};
-
-// Steps of one leg at most: a leg's stored track holds kLegTrackPoints.
-inline constexpr int kMaxLegSteps = kLegTrackPoints - 1;
 
 // Runs the legs of `route` (Route[0] the start). `lists` receives the
 // course-over-ground points and stream steps of the whole passage (emptied

@@ -1,5 +1,4 @@
 #include "platform/messages.h"
-#include "platform/message_watch.h"
 
 #include <QSet>
 #include <cstdio>
@@ -41,20 +40,19 @@ MsgResult firstButton(MsgButtons b)
     return MsgResult::Ok;
 }
 
-// A message without a handler (command-line use).
-MsgResult unanswered(const MessageRequest& request)
+}  // namespace
+
+MsgResult Unanswered(const MessageRequest& request)
 {
     std::fprintf(stderr, "%s: %s\n", qPrintable(request.title), qPrintable(request.text));
     return firstButton(request.buttons);
 }
 
-}  // namespace
-
 MsgResult MsgBox(const MessageRequest& request)
 {
     if (auto& h = messageHandler())
         return h(request);
-    return unanswered(request);
+    return Unanswered(request);
 }
 
 MsgResult MsgBox(const QString& text, MsgButtons buttons, const QString& title, MsgIcon icon)
@@ -87,29 +85,6 @@ InputHandler SetInputHandler(InputHandler handler)
 FileDialogHandler SetFileDialogHandler(FileDialogHandler handler)
 {
     return std::exchange(fileDialogHandler(), std::move(handler));
-}
-
-MessageWatch::MessageWatch()
-{
-    oldMessage_ = SetMessageHandler([this](const MessageRequest& r) {
-        raised_ = true;
-        return oldMessage_ ? oldMessage_(r) : unanswered(r);
-    });
-    oldInput_ = SetInputHandler([this](const InputRequest& r) {
-        raised_ = true;
-        return oldInput_ ? oldInput_(r) : std::nullopt;
-    });
-    oldFile_ = SetFileDialogHandler([this](const FileDialogRequest& r) {
-        raised_ = true;
-        return oldFile_ ? oldFile_(r) : std::nullopt;
-    });
-}
-
-MessageWatch::~MessageWatch()
-{
-    SetMessageHandler(std::move(oldMessage_));
-    SetInputHandler(std::move(oldInput_));
-    SetFileDialogHandler(std::move(oldFile_));
 }
 
 void ReportOnce(const QString& key, const QString& text, const QString& title)

@@ -52,6 +52,9 @@ using FileDialogHandler = std::function<std::optional<QString>(const FileDialogR
 MsgResult MsgBox(const QString& text, MsgButtons buttons = MsgButtons::Ok,
                  const QString& title = kTitle, MsgIcon icon = MsgIcon::None);
 MsgResult MsgBox(const MessageRequest& request);
+// What a message comes to when no handler is installed: the text goes to
+// standard error and the first button is taken.
+MsgResult Unanswered(const MessageRequest& request);
 
 // Asks for a line of text; nothing when the user cancels.
 std::optional<QString> InputBox(const InputRequest& request);

@@ -9,7 +9,7 @@
 // `now` handed in is CMQuorvel1::AreaClockNow(), whose date() and time()
 // read as that clock shows them.
 #include "core/chart_view_state.h"
-#include "core/dates.h"
+#include "core/calendar.h"
 #include "core/moment.h"
 #include "core/route_state.h"
 #include "core/settings_state.h"

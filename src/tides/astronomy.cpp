@@ -1,7 +1,7 @@
 #include "tides/astronomy.h"
 
 #include "core/angles.h"
-#include "core/dates.h"
+#include "core/calendar.h"
 #include "core/navigation.h"
 #include "tides/tide_calendar.h"
 

@@ -1,7 +1,7 @@
 #include "tides/sun_moon.h"
 
 #include "core/angles.h"
-#include "core/dates.h"
+#include "core/calendar.h"
 #include "tides/tide_calendar.h"
 
 #include <QDate>

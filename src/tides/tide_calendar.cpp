@@ -1,5 +1,6 @@
 #include "tides/tide_calendar.h"
 
+#include "core/calendar.h"
 #include "core/dates.h"
 
 #include <cmath>

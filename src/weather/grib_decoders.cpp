@@ -1,7 +1,7 @@
 #include "weather/grib_decoders.h"
 
 #include "core/angles.h"
-#include "core/dates.h"
+#include "core/calendar.h"
 
 #include <QtEndian>
 #include <bit>

@@ -1,6 +1,7 @@
 #include "weather/wind_lookup.h"
 
-#include "core/dates.h"
+#include "core/calendar.h"
+#include "core/moment.h"
 #include "core/navigation.h"
 #include "platform/messages.h"
 

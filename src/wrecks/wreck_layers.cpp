@@ -187,9 +187,9 @@ std::vector<InView> entriesInView(const PaintContext& ctx, const ReadDataBases::
     out.reserve(found.size());
     for (const int32_t i : found) {
         const ReadDataBases::WreckListEntry& w = wrecks[i];
-        if (!InsideChart(ctx.view.chart, {w.latitude, w.longitude}))
+        if (!InsideChart(ctx.view.chart, w.Pos))
             continue;
-        const QPoint at = ctx.view.PositionToScreen({w.latitude, w.longitude});
+        const QPoint at = ctx.view.PositionToScreen(w.Pos);
         if (!box || reach.contains(at))
             out.push_back({i, at});
     }

@@ -1,6 +1,7 @@
 // Closest point of approach against the closed form, and the own-ship
 // prediction.
 #include "ais/ais_cpa.h"
+#include "ais/ais_targets.h"
 #include "ais/instruments_state.h"
 #include "core/config.h"
 #include "core/navigation.h"

@@ -101,8 +101,7 @@ TEST(PositionGrid, TheWreckListIsIndexedAtEveryWrite)
     auto wreck = [](int id, float lat, float lon) {
         ReadDataBases::WreckListEntry e;
         e.iD = id;
-        e.latitude = lat;
-        e.longitude = lon;
+        e.Pos = {lat, lon};
         return e;
     };
     const PositionBox nearNeedles{50.6, 50.7, -1.7, -1.5};

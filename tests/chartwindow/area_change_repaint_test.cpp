@@ -19,7 +19,7 @@ namespace {
 
 QDataStream& operator<<(QDataStream& s, const ReadDataBases::WreckListEntry& w)
 {
-    return s << w.wreck_id << w.Name << w.latitude << w.longitude << w.iD << w.IsWreck;
+    return s << w.wreck_id << w.Name << static_cast<float>(w.Pos.lat) << static_cast<float>(w.Pos.lon) << w.iD << w.IsWreck;
 }
 
 // A digest of everything the sea area's owner holds.

@@ -508,8 +508,7 @@ TEST_F(MenusToolbarTest, WreckSearchListsExactlyTheWrecksInRange)
     auto wreck = [](int id, float lat, float lon) {
         ReadDataBases::WreckListEntry e;
         e.iD = id;
-        e.latitude = lat;
-        e.longitude = lon;
+        e.Pos = {lat, lon};
         return e;
     };
     const float lat = 50.0f, lon = -1.0f;

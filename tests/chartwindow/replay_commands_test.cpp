@@ -41,7 +41,7 @@ class ReplayCommandsTest : public SampleAreaWindowTest {
 protected:
     void writeLog(const QString& fileName, const QByteArray& bytes)
     {
-        const QString folder = Instruments::TracksFolder(owners_.settings);
+        const QString folder = Instruments::TracksFolder(owners_.settings.DocumentsFolder);
         QDir().mkpath(folder);
         QFile f(QDir(folder).filePath(fileName));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));

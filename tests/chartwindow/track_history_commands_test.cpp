@@ -37,7 +37,7 @@ TEST_F(TrackHistoryCommandsTest, PlotStaysUntilRemovePlotAndCommentsJoinIt)
 {
     TestSupport::DialogRecorder recorder;
     frmChart& w = open();
-    const QString tracks = Instruments::TracksFolder(owners_.settings);
+    const QString tracks = Instruments::TracksFolder(owners_.settings.DocumentsFolder);
     QDir().mkpath(tracks);
     QFile f(QDir(tracks).filePath("trip.nmea"));
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));

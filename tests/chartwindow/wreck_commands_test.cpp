@@ -147,7 +147,7 @@ TEST_F(WreckCommandsTest, TheLayersDrawOnTheChart)
     const ChartOverlays::ViewGeometry& v = ChartOverlays::LastView();
     int inView = 0;
     for (const auto& e : std::as_const(owners_.area.WreckList)) {
-        const QPoint p = v.PositionToScreen({e.latitude, e.longitude});
+        const QPoint p = v.PositionToScreen(e.Pos);
         if (!QRect(0, 0, v.W, v.H).adjusted(60, 60, -60, -60).contains(p))
             continue;
         ++inView;

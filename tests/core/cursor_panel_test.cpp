@@ -8,6 +8,7 @@
 #include "core/number_patterns.h"
 #include "core/route_records.h"
 #include "core/settings_state.h"
+#include "core/calendar.h"
 #include "core/dates.h"
 #include "core/navigation.h"
 #include "qt_print.h"

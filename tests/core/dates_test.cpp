@@ -1,3 +1,4 @@
+#include "core/calendar.h"
 #include "core/dates.h"
 #include "core/moment.h"
 

@@ -1,6 +1,7 @@
 // Checks against outside references: Python's calendar (datetime), PROJ's
 // spherical Mercator, gpsd's NMEA decoder and GeographicLib's rhumb lines.
 // Each runs one sweep through the tool, called without a shell.
+#include "core/calendar.h"
 #include "core/dates.h"
 #include "support/reference_tools.h"
 #include "core/navigation.h"

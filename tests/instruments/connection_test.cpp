@@ -25,7 +25,8 @@ struct ConnectionFixture {
     SettingsState& settings = own.settings;
     InstrumentReadings& state = own.instruments.Running;
     double now = 0;
-    InstrumentLoop loop{settings, own.time, own.instruments, std::make_unique<FakeSerial>(&ports), [this] { return now; }};
+    InstrumentLoop loop{settings.Config, [this] { return TracksFolder(settings.DocumentsFolder); }, own.time, own.instruments,
+                        std::make_unique<FakeSerial>(&ports), [this] { return now; }};
     InstrumentConnection connection{settings.Config, state, loop, [this] { return tracks.path(); }};
     ConnectionFixture()
     {

@@ -25,7 +25,8 @@ struct LoopFixture {
     InstrumentsState& instruments = own.instruments;
     double now = 0;
     QList<QString> reports;
-    InstrumentLoop loop{settings, own.time, instruments, std::make_unique<FakeSerial>(&ports), [this] { return now; }};
+    InstrumentLoop loop{settings.Config, [this] { return TracksFolder(settings.DocumentsFolder); }, own.time, instruments,
+                        std::make_unique<FakeSerial>(&ports), [this] { return now; }};
     LoopFixture()
     {
         loop.hooks.report = [this](const QString&, const QString& text) { reports.append(text); };
@@ -180,7 +181,7 @@ TEST(InstrumentLoop, LogWrittenAtIntervalAndFailureReportedOnce)
     f.settings.DocumentsFolder = dir.path();
     ASSERT_TRUE(QDir(dir.path()).mkpath("QuorvelFiles/Tracks"));
     const QString path = dir.filePath("QuorvelFiles/Tracks/trip.nmea");
-    ASSERT_EQ(TracksFolder(f.settings) + "/trip.nmea", path);
+    ASSERT_EQ(TracksFolder(f.settings.DocumentsFolder) + "/trip.nmea", path);
     f.state.NmeaLogFile = "trip";
     f.state.NmeaLogOpen = true;
     ASSERT_TRUE(f.loop.Enable(f.loop.gps, 1, 4));

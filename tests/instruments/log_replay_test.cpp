@@ -43,17 +43,18 @@ struct ReplayFixture {
     SettingsState& settings = own.settings;
     InstrumentReadings& state = own.instruments.Running;
     double now = 0;
-    InstrumentLoop loop{settings, own.time, own.instruments, std::make_unique<FakeSerial>(&ports), [this] { return now; }};
-    LogReplay replay{settings, own.instruments, loop};
+    InstrumentLoop loop{settings.Config, [this] { return TracksFolder(settings.DocumentsFolder); }, own.time, own.instruments,
+                        std::make_unique<FakeSerial>(&ports), [this] { return now; }};
+    LogReplay replay{settings.Config, [this] { return TracksFolder(settings.DocumentsFolder); }, own.instruments, loop};
 
     ReplayFixture()
     {
         settings.DocumentsFolder = docs.path();
-        QDir().mkpath(TracksFolder(settings));
+        QDir().mkpath(TracksFolder(settings.DocumentsFolder));
     }
     QString log(const QString& name, const QByteArray& bytes)
     {
-        const QString path = QDir(TracksFolder(settings)).filePath(name + ".nmea");
+        const QString path = QDir(TracksFolder(settings.DocumentsFolder)).filePath(name + ".nmea");
         QFile f(path);
         f.open(QIODevice::WriteOnly);
         f.write(bytes);
@@ -159,7 +160,7 @@ TEST(LogReplay, GpsStartKeepsTheTrackAndDeletesNothingAisStartEmptiesHaltEnds)
 {
     ReplayFixture f;
     f.log("p", rmc("100000", "5045.000", "00118.000") + "\r\n");
-    const QString kept = QDir(TracksFolder(f.settings)).filePath("replay.trk");
+    const QString kept = QDir(TracksFolder(f.settings.DocumentsFolder)).filePath("replay.trk");
     QFile(kept).open(QIODevice::WriteOnly);
     f.state.TrackName = kept;
     f.track().push_back({});
@@ -210,7 +211,7 @@ TEST(LogReplay, FollowsOnlyWhenAskedAndRecordsTheReplay)
     EXPECT_NEAR(s.follow->first, 50.75 + 0.1 / 60, 1e-5);
     f.now = 200;
     f.loop.ReplayLine("");
-    const QByteArray recorded = readAll(QDir(TracksFolder(f.settings)).filePath("recorded.nmea"));
+    const QByteArray recorded = readAll(QDir(TracksFolder(f.settings.DocumentsFolder)).filePath("recorded.nmea"));
     EXPECT_TRUE(recorded.contains("$GPRMC,100010")) << recorded.constData();
 }
 

@@ -67,7 +67,7 @@ TEST(LongFeed, WhatIsKeptStaysAtItsBoundsThroughTwoHours)
     }
     EXPECT_GT(largestLines, kVessels) << "the labels were drawn";
     // Both logs were written.
-    const QDir tracks(TracksFolder(feed.settings()));
+    const QDir tracks(TracksFolder(feed.settings().DocumentsFolder));
     EXPECT_GT(QFileInfo(tracks.filePath("feed_gps.nmea")).size(), 0);
     EXPECT_GT(QFileInfo(tracks.filePath("feed_ais.nmea")).size(), 0);
 }
@@ -105,19 +105,20 @@ struct TrackFixture {
     OwnSettings own;
     SettingsState& settings = own.settings;
     double now = 0;
-    InstrumentLoop loop{settings, own.time, own.instruments, std::make_unique<FakeSerial>(&ports), [this] { return now; }};
+    InstrumentLoop loop{settings.Config, [this] { return TracksFolder(settings.DocumentsFolder); }, own.time, own.instruments,
+                        std::make_unique<FakeSerial>(&ports), [this] { return now; }};
     InstrumentConnection connection{settings.Config, own.instruments.Running, loop,
-                                    [this] { return TracksFolder(settings); }};
-    LogReplay replay{settings, own.instruments, loop};
+                                    [this] { return TracksFolder(settings.DocumentsFolder); }};
+    LogReplay replay{settings.Config, [this] { return TracksFolder(settings.DocumentsFolder); }, own.instruments, loop};
     TrackFixture()
     {
         settings.DocumentsFolder = docs.path();
-        QDir().mkpath(TracksFolder(settings));
+        QDir().mkpath(TracksFolder(settings.DocumentsFolder));
         settings.Config.GpsPort = 2;
     }
     void log(const QString& name, const QByteArray& bytes)
     {
-        QFile f(QDir(TracksFolder(settings)).filePath(name + ".nmea"));
+        QFile f(QDir(TracksFolder(settings.DocumentsFolder)).filePath(name + ".nmea"));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
     }

@@ -6,6 +6,7 @@
 #include "support/reference_tools.h"
 #include "instruments/gps_sentences.h"
 #include "instruments/marshall_comms.h"
+#include "instruments/nmea_log.h"
 #include "instruments/nmea_stream.h"
 #include "platform/folders.h"
 #include "support/pty_pair.h"
@@ -180,8 +181,9 @@ TEST_F(SerialPorts, PtyPulledAndRestoredIsSurvived)
     InstrumentReadings& state = own.instruments.Running;
     double now = 0;
     QList<QString> reports;
-    Instruments::InstrumentLoop loop(own.settings, own.time, own.instruments, Instruments::SystemSerialLayer(),
-                                     [&] { return now; });
+    Instruments::InstrumentLoop loop(
+        own.settings.Config, [&] { return Instruments::TracksFolder(own.settings.DocumentsFolder); }, own.time,
+        own.instruments, Instruments::SystemSerialLayer(), [&] { return now; });
     loop.hooks.report = [&](const QString&, const QString& text) { reports.append(text); };
     ASSERT_TRUE(loop.Enable(loop.gps, port, 4));
 
@@ -281,8 +283,9 @@ TEST_F(SerialPorts, RealSpeedStreamPassesWithoutLoss)
     Instruments::OwnSettings own;
     InstrumentReadings& state = own.instruments.Running;
     double now = 0;
-    Instruments::InstrumentLoop loop(own.settings, own.time, own.instruments, Instruments::SystemSerialLayer(),
-                                     [&] { return now; });
+    Instruments::InstrumentLoop loop(
+        own.settings.Config, [&] { return Instruments::TracksFolder(own.settings.DocumentsFolder); }, own.time,
+        own.instruments, Instruments::SystemSerialLayer(), [&] { return now; });
     std::vector<Fix> got;
     loop.gpsHandler().onFix = [&] {
         got.push_back({static_cast<float>(state.GpsFix.lat), static_cast<float>(state.GpsFix.lon), state.GpsTimeText});
@@ -329,8 +332,9 @@ TEST_F(SerialPorts, ReceiversPulledInTurnAndTogetherComeBack)
     Instruments::OwnSettings own;
     InstrumentReadings& state = own.instruments.Running;
     double now = 0;
-    Instruments::InstrumentLoop loop(own.settings, own.time, own.instruments, Instruments::SystemSerialLayer(),
-                                     [&] { return now; });
+    Instruments::InstrumentLoop loop(
+        own.settings.Config, [&] { return Instruments::TracksFolder(own.settings.DocumentsFolder); }, own.time,
+        own.instruments, Instruments::SystemSerialLayer(), [&] { return now; });
     QStringList reports;
     loop.hooks.report = [&](const QString&, const QString& text) { reports.append(text); };
     int fixes = 0;

@@ -2,7 +2,8 @@
 // Small stream areas made by the tests: diamonds with chosen tables and a
 // reference port whose high waters come every 12 h 25 min.
 #include "support/painting_app.h"
-#include "core/dates.h"
+#include "core/calendar.h"
+#include "core/moment.h"
 #include "core/diamond.h"
 #include "core/navigation.h"
 #include "streams/ref_port_tide_source.h"

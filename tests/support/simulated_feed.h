@@ -65,9 +65,10 @@ public:
         : options_(options),
           instruments_(settings_.Config, [this] { return AIS::ClockReading{kStartS + now_, TimeOfDayH()}; },
                        [](const CMQuorvel1::Position&) { return std::optional<AIS::Drift>(); }),
-          loop_(settings_, time_, instruments_, std::make_unique<Ports>(*this), [this] { return now_; }),
+          loop_(settings_.Config, [this] { return Instruments::TracksFolder(settings_.DocumentsFolder); }, time_,
+                instruments_, std::make_unique<Ports>(*this), [this] { return now_; }),
           connection_(settings_.Config, instruments_.Running, loop_,
-                      [this] { return Instruments::TracksFolder(settings_); })
+                      [this] { return Instruments::TracksFolder(settings_.DocumentsFolder); })
     {
         if (options_.paint)
             EnsurePaintingApp();
@@ -93,7 +94,7 @@ public:
         c.ShowTrackPlot = 1.0f;
         c.TrackColour = 0x0000FF;
         loop_.logIntervalSeconds = c.GpsRecordInterval;
-        QDir().mkpath(Instruments::TracksFolder(settings_));
+        QDir().mkpath(Instruments::TracksFolder(settings_.DocumentsFolder));
         MakeFleet();
         QObject::connect(&instruments_, &InstrumentsState::targetsChanged, [this] { repaintDue_ = true; });
         connection_.GpsEnable(true, QStringLiteral("feed_gps"));

@@ -88,8 +88,7 @@ protected:
     {
         WreckListEntry e;
         e.iD = id;
-        e.latitude = lat;
-        e.longitude = lon;
+        e.Pos = {lat, lon};
         e.IsWreck = wreck;
         e.Name = name.leftJustified(50);
         return e;
@@ -337,10 +336,10 @@ TEST_F(WreckLayersTest, AFrameDrawsWhatAWalkOverEveryWreckDraws)
             for (const WreckListEntry& w : read)
                 if (w.IsWreck)
                     DrawInWreck(ctx, config_, config_.WreckFill, config_.WreckOutlineColour, config_.WreckColour,
-                                {w.latitude, w.longitude}, 60.0f, w.Name);
+                                w.Pos, 60.0f, w.Name);
             for (const WreckListEntry& w : read)
                 if (!w.IsWreck)
-                    DrawObstructionMark(ctx, config_, {w.latitude, w.longitude}, w.Name);
+                    DrawObstructionMark(ctx, config_, w.Pos, w.Name);
         });
         ASSERT_EQ(indexedLabels.size(), labels_.Placed().size());
         EXPECT_GT(indexedLabels.size(), 10u);

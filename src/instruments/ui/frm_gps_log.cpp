@@ -211,7 +211,7 @@ void frmGPSLog::Form_Load()
     const QString defaultName = today.toString(QStringLiteral("dd")) + QLocale().toString(today, QStringLiteral("MMM")) +
                                 today.toString(QStringLiteral("yyyy"));
     const QStringList logs =
-        QDir(Instruments::TracksFolder(settings_)).entryList({QStringLiteral("*.nmea")}, QDir::Files, QDir::Name);
+        QDir(Instruments::TracksFolder(settings_.DocumentsFolder)).entryList({QStringLiteral("*.nmea")}, QDir::Files, QDir::Name);
     trackFileBox->addItems(logs);
     txtNMEA->hide();
     const QString current =
@@ -375,7 +375,7 @@ void frmGPSLog::cmdOK_Click()
 {
     const QString name = txtFileName->text().section('.', 0, 0).trimmed();
     if (!name.isEmpty()) {
-        const Instruments::LogPath log = Instruments::NmeaLogPath(Instruments::TracksFolder(settings_), name);
+        const Instruments::LogPath log = Instruments::NmeaLogPath(Instruments::TracksFolder(settings_.DocumentsFolder), name);
         if (!log.problem.isEmpty()) {
             Platform::MsgBox(log.problem);
             return;

@@ -66,7 +66,7 @@ frmNewTrackName::frmNewTrackName(const SettingsState& settings, const QDateTime&
     QStringList patterns;
     for (const char* m : {"jan", "feb", "mar", "apr", "may", "jun", "jul", "aug", "sep", "oct", "nov", "dec"})
         patterns << QStringLiteral("t*.") + QString::fromLatin1(m);
-    trackFileBox->addItems(QDir(Instruments::TracksFolder(settings_)).entryList(patterns, QDir::Files, QDir::Name));
+    trackFileBox->addItems(QDir(Instruments::TracksFolder(settings_.DocumentsFolder)).entryList(patterns, QDir::Files, QDir::Name));
     txtNewTrackName->setText(CMQuorvel1::DefaultTrackFileName(now.date()));
     connect(trackFileBox, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { txtNewTrackName->setText(item->text()); });
@@ -77,7 +77,7 @@ frmNewTrackName::frmNewTrackName(const SettingsState& settings, const QDateTime&
 void frmNewTrackName::cmdOK_Click()
 {
     const Instruments::TrackNameCheck check =
-        Instruments::CheckTrackName(Instruments::TracksFolder(settings_), txtNewTrackName->text());
+        Instruments::CheckTrackName(Instruments::TracksFolder(settings_.DocumentsFolder), txtNewTrackName->text());
     if (!check.problem.isEmpty()) {
         Platform::MsgBox(check.problem);
         return;

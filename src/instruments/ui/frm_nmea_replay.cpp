@@ -33,7 +33,7 @@ frmNMEAReplay::frmNMEAReplay(const SettingsState& settings, QWidget* parent) : Q
         new InstrumentWindows::CharacterValidator(InstrumentWindows::LogNameCharacter, {}, false, txtFileName));
     trackFileBox = new QListWidget(this);
     trackFileBox->setObjectName(QStringLiteral("trackFileBox"));
-    trackFileBox->addItems(QDir(Instruments::TracksFolder(settings)).entryList({QStringLiteral("*.nmea")}, QDir::Files,
+    trackFileBox->addItems(QDir(Instruments::TracksFolder(settings.DocumentsFolder)).entryList({QStringLiteral("*.nmea")}, QDir::Files,
                                                                                QDir::Name | QDir::IgnoreCase));
     HScroll1 = new QSlider(Qt::Horizontal, this);
     HScroll1->setRange(5, 150);
@@ -85,7 +85,7 @@ void frmNMEAReplay::Ok()
         Platform::MsgBox(QStringLiteral("No file name selected"));
         return;
     }
-    const Instruments::LogPath log = Instruments::NmeaLogPath(Instruments::TracksFolder(settings_), name);
+    const Instruments::LogPath log = Instruments::NmeaLogPath(Instruments::TracksFolder(settings_.DocumentsFolder), name);
     if (!log.problem.isEmpty()) {
         Platform::MsgBox(log.problem);
         return;
@@ -114,7 +114,8 @@ public:
           settings_(settings),
           chartView_(chartView),
           instruments_(instruments),
-          replay_(settings, instruments, loop)
+          replay_(settings.Config, [&settings] { return Instruments::TracksFolder(settings.DocumentsFolder); },
+                  instruments, loop)
     {
         setObjectName(kRunnerName);
         timer_ = new QTimer(this);

@@ -145,7 +145,7 @@ frmTrackSelect::frmTrackSelect(TrackHistoryLink link, QWidget* parent) : QDialog
     setWindowTitle(QStringLiteral("Select track"));
     trackFileBox = new QListWidget(this);
     trackFileBox->setObjectName(QStringLiteral("trackFileBox"));
-    trackFileBox->addItems(filesIn(Instruments::TracksFolder(link.settings), QStringLiteral("*.nmea")));
+    trackFileBox->addItems(filesIn(Instruments::TracksFolder(link.settings.DocumentsFolder), QStringLiteral("*.nmea")));
     lblTrack = new QLabel(this);
     lblTrack->setObjectName(QStringLiteral("lblTrack"));
     OptTrack = new QRadioButton(QStringLiteral("Display as a Track Plot"), this);
@@ -186,7 +186,7 @@ void frmTrackSelect::Ok()
     QString name = entry;
     if (name.endsWith(QStringLiteral(".nmea"), Qt::CaseInsensitive))
         name.chop(5);
-    const Instruments::LogPath log = Instruments::NmeaLogPath(Instruments::TracksFolder(settings), name);
+    const Instruments::LogPath log = Instruments::NmeaLogPath(Instruments::TracksFolder(settings.DocumentsFolder), name);
     if (name.isEmpty() || name.startsWith(u'.') || !log.problem.isEmpty()) {
         Platform::MsgBox(QStringLiteral("Illegal file name"));
         return;
@@ -241,7 +241,7 @@ frmTrackDelete::frmTrackDelete(const SettingsState& settings, const InstrumentRe
     setWindowTitle(QStringLiteral("Delete a Track File"));
     chtFileBox = new QListWidget(this);
     chtFileBox->setObjectName(QStringLiteral("chtFileBox"));
-    chtFileBox->addItems(filesIn(Instruments::TracksFolder(settings), QStringLiteral("*")));
+    chtFileBox->addItems(filesIn(Instruments::TracksFolder(settings.DocumentsFolder), QStringLiteral("*")));
     lblFileToUse = new QLabel(this);
     lblFileToUse->setObjectName(QStringLiteral("lblFileToUse"));
     cmdOK = new QPushButton(QStringLiteral("OK"), this);
@@ -268,7 +268,7 @@ void frmTrackDelete::Ok()
         Platform::MsgBox(*problem);
         return;
     }
-    const QString path = QDir(Instruments::TracksFolder(settings_)).filePath(name);
+    const QString path = QDir(Instruments::TracksFolder(settings_.DocumentsFolder)).filePath(name);
     if (TrackHistoryCommands::TrackFileInUse(settings_, running_, path)) {
         Platform::MsgBox(QStringLiteral("The file selected has a problem  - it may be in use"));
         reject();
@@ -290,7 +290,7 @@ namespace TrackHistoryCommands {
 
 bool TrackFileInUse(const SettingsState& settings, const InstrumentReadings& running, const QString& path)
 {
-    const QString tracks = Instruments::TracksFolder(settings);
+    const QString tracks = Instruments::TracksFolder(settings.DocumentsFolder);
     const QString target = QFileInfo(path).absoluteFilePath();
     auto same = [&target](const QString& p) { return !p.isEmpty() && QFileInfo(p).absoluteFilePath() == target; };
     if (running.NmeaLogOpen && same(Instruments::NmeaLogPath(tracks, running.NmeaLogFile).path))

@@ -54,10 +54,10 @@ public:
           shell_(shell),
           settings_(settings),
           running_(instruments.Running),
-          loop_(settings, time, instruments, Instruments::SystemSerialLayer(),
-                [this] { return clock_.elapsed() / 1000.0; }),
+          loop_(settings.Config, [&settings] { return Instruments::TracksFolder(settings.DocumentsFolder); }, time,
+                instruments, Instruments::SystemSerialLayer(), [this] { return clock_.elapsed() / 1000.0; }),
           connection_(settings.Config, instruments.Running, loop_,
-                      [&settings] { return Instruments::TracksFolder(settings); })
+                      [&settings] { return Instruments::TracksFolder(settings.DocumentsFolder); })
     {
         clock_.start();
         comms_ = new QTimer(this);

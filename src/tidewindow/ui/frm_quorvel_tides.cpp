@@ -523,7 +523,7 @@ void frmQuorvelTides::CopyMonthsTides()
 
 void frmQuorvelTides::SelectDate()
 {
-    frmTidesTimeDate d(this, AreaNow(area_, settings_.Config).date());
+    frmTidesTimeDate d(this, AreaNow(area_, settings_.Config).date(), [this](const QDate& day) { ShowDay(day); });
     if (d.exec() == QDialog::Accepted) {
         monthspredictions->clear();
         monthspredictions->hide();
@@ -534,7 +534,7 @@ void frmQuorvelTides::SelectDate()
 
 void frmQuorvelTides::PortByName()
 {
-    frmPortName d(settings_, this);
+    frmPortName d(settings_, this, [this](const QString& path, int record) { SetPort(path, record); });
     if (!d.Problem().isEmpty()) {
         Platform::MsgBox(d.Problem());
         return;

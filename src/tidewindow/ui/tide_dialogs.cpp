@@ -5,7 +5,6 @@
 #include "platform/messages.h"
 #include "platform/program_folder.h"
 #include "tidewindow/tide_day.h"
-#include "tidewindow/ui/frm_quorvel_tides.h"
 
 #include <QDir>
 #include <QGridLayout>
@@ -16,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace {
 
@@ -38,8 +38,8 @@ void ConfigurationNotWritten(const CMQuorvel1::SaveResult& saved)
 
 // --- port chooser -----------------------------------------------------------------
 
-frmPortName::frmPortName(SettingsState& settings, frmQuorvelTides* window)
-    : QDialog(window), settings_(settings), window_(window)
+frmPortName::frmPortName(SettingsState& settings, QWidget* parent, PortChosen chosen)
+    : QDialog(parent), settings_(settings), portChosen_(std::move(chosen))
 {
     setObjectName(QStringLiteral("frmPortName"));
     setWindowTitle(QStringLiteral("Home Port Configuration"));
@@ -75,8 +75,8 @@ frmPortName::frmPortName(SettingsState& settings, frmQuorvelTides* window)
     QSignalBlocker quiet(portlist2_);
     for (int i = 0; i < ports.size(); ++i)
         portlist2_->addItem(QStringLiteral("%1  %2").arg(i + 1).arg(ports[i].PortName));
-    if (window)
-        move(window->geometry().center() - rect().center());
+    if (parent)
+        move(parent->geometry().center() - rect().center());
 }
 
 void frmPortName::PortClicked(int row)
@@ -99,14 +99,15 @@ void frmPortName::Ok()
             settings_.ChangeConfiguration([this, k] { settings_.Config.PortNumber = int16_t(k); });
         !saved)
         ConfigurationNotWritten(saved);
-    if (window_)
-        window_->SetPort(path_, k);
+    if (portChosen_)
+        portChosen_(path_, k);
     accept();
 }
 
 // --- date dialog -----------------------------------------------------------------
 
-frmTidesTimeDate::frmTidesTimeDate(frmQuorvelTides* window, const QDate& today) : QDialog(window), window_(window)
+frmTidesTimeDate::frmTidesTimeDate(QWidget* parent, const QDate& today, DateChosen chosen)
+    : QDialog(parent), dateChosen_(std::move(chosen))
 {
     setObjectName(QStringLiteral("frmTidesTimeDate"));
     setWindowTitle(QStringLiteral("Date Entry"));
@@ -176,8 +177,8 @@ void frmTidesTimeDate::Ok()
         return;  // the user corrects the parts
     }
     Predictedday_->setText(QStringLiteral("(") + QLocale::system().dayName(d->dayOfWeek()) + QStringLiteral(")"));
-    if (window_)
-        window_->ShowDay(*d);
+    if (dateChosen_)
+        dateChosen_(*d);
     accept();
 }
 

@@ -4,6 +4,8 @@
 // tide window; controls carry their conventional names as object names.
 #include <QDate>
 #include <QDialog>
+#include <QString>
+#include <functional>
 #include <optional>
 
 class QLabel;
@@ -11,23 +13,24 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 class QRadioButton;
-class frmQuorvelTides;
 class SettingsState;
 
 // "Home Port Configuration": the ports of the configured sea-area file.
 // A click only changes the dialog's labels; O.K. stores the record number
-// in the configuration and makes it the window's port.
+// in the configuration and hands the port file and record to `chosen` (the
+// tide window makes it its port).
 class frmPortName : public QDialog {
     Q_OBJECT
 public:
-    frmPortName(SettingsState& settings, frmQuorvelTides* window);
+    using PortChosen = std::function<void(const QString& portFilePath, int record)>;
+    frmPortName(SettingsState& settings, QWidget* parent, PortChosen chosen = {});
     void PortClicked(int row);
     void Ok();
     QString Problem() const { return problem_; }
 
 private:
     SettingsState& settings_;
-    frmQuorvelTides* window_;
+    PortChosen portChosen_;
     QString path_;
     QString problem_;
     int chosen_ = 0;
@@ -37,16 +40,18 @@ private:
 };
 
 // "Date Entry": a day, a month (English or regional name, or a number)
-// and a year; O.K. moves the window to a valid date and refuses others.
+// and a year; O.K. hands a valid date to `chosen` (the tide window shows
+// its day) and refuses others.
 class frmTidesTimeDate : public QDialog {
     Q_OBJECT
 public:
-    frmTidesTimeDate(frmQuorvelTides* window, const QDate& today);
+    using DateChosen = std::function<void(const QDate& day)>;
+    frmTidesTimeDate(QWidget* parent, const QDate& today, DateChosen chosen = {});
     std::optional<QDate> EnteredDate() const;
     void Ok();
 
 private:
-    frmQuorvelTides* window_;
+    DateChosen dateChosen_;
     QLineEdit *selectedday_ = nullptr, *selectedmonth_ = nullptr, *selectedyear_ = nullptr;
     QLineEdit* Predictedday_ = nullptr;
 };

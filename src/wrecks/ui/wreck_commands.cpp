@@ -33,12 +33,12 @@ void ShowWreckDetails(ChartShell& shell, SeaAreaState& area, SettingsState& sett
         for (int i = 0; i < area.WreckList.size(); ++i) {
             const ReadDataBases::WreckListEntry& w = area.WreckList[i];
             const float nm =
-                CMQuorvel1::RangeBearing(state.Cursor, {w.latitude, w.longitude}).rangeNm;
+                CMQuorvel1::RangeBearing(state.Cursor, w.Pos).rangeNm;
             ranges[i] = nm;
             if (nm < best) {
                 best = nm;
-                nearestLat = w.latitude;
-                nearestLon = w.longitude;
+                nearestLat = static_cast<float>(w.Pos.lat);
+                nearestLon = static_cast<float>(w.Pos.lon);
                 examined = true;
             }
         }

@@ -43,11 +43,11 @@ protected:
     {
         TestSupport::GuiApp();
         settings.DocumentsFolder = docs.path();
-        QDir().mkpath(TracksFolder(settings));
+        QDir().mkpath(TracksFolder(settings.DocumentsFolder));
     }
     QString writeLog(const QString& fileName, const QByteArray& bytes)
     {
-        const QString path = QDir(TracksFolder(settings)).filePath(fileName);
+        const QString path = QDir(TracksFolder(settings.DocumentsFolder)).filePath(fileName);
         QFile f(path);
         f.open(QIODevice::WriteOnly);
         f.write(bytes);
@@ -82,7 +82,8 @@ protected:
     SettingsState& settings = own.settings;
     InstrumentReadings& state = own.instruments.Running;
     double now = 0;
-    InstrumentLoop loop{settings, own.time, own.instruments, std::make_unique<FakeSerial>(&ports), [this] { return now; }};
+    InstrumentLoop loop{settings.Config, [this] { return TracksFolder(settings.DocumentsFolder); }, own.time, own.instruments,
+                        std::make_unique<FakeSerial>(&ports), [this] { return now; }};
     std::vector<TrackComment> comments;
     TrackHistoryLink link{settings, state, loop, comments};
 };
@@ -304,7 +305,7 @@ TEST_F(TrackHistoryTest, DeletionAsksAndRefusesFilesInUse)
         QTest::mouseClick(d.cmdOK, Qt::LeftButton);
         ASSERT_EQ(recorder.texts().size(), 1);
         EXPECT_EQ(recorder.texts()[0], c.message);
-        EXPECT_EQ(!QFile::exists(QDir(TracksFolder(settings)).filePath(c.file.isEmpty() ? "old.nmea" : c.file)),
+        EXPECT_EQ(!QFile::exists(QDir(TracksFolder(settings.DocumentsFolder)).filePath(c.file.isEmpty() ? "old.nmea" : c.file)),
                   c.deleted);
     }
     EXPECT_TRUE(QFile::exists(recording));
