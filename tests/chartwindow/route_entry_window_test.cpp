@@ -531,7 +531,7 @@ TEST_F(RouteEntryWindowTest, AnimatingAnEnginePassageMovesTheStreams)
     auto streamLabels = [&w] {
         w.viewer()->grab();
         QStringList texts;
-        for (const ChartOverlays::PlacedLabel& l : ChartOverlays::LastLabels())
+        for (const ChartOverlays::PlacedLabel& l : w.owners().chartMap.LastLabels())
             texts << l.text;
         return texts;
     };

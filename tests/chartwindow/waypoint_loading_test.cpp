@@ -42,7 +42,7 @@ TEST(ChartWindowWaypoints, LoadReadsTheCurrentWaypointFile)
     TestSupport::DialogRecorder dialogs;
     ASSERT_TRUE(GPXBits::WriteSampleWaypointFile(owners.settings.DocumentsFolder));
     frmChart w(owners);
-    for (const auto& layer : ChartOverlays::Layers())
+    for (const auto& layer : owners.chartMap.Layers())
         if (layer.id == ChartOverlays::LayerId::Waypoints)
             EXPECT_TRUE(static_cast<bool>(layer.draw)) << "waypoint layer installed";
 

@@ -48,10 +48,12 @@ namespace {
 // timer and the windows that show what the receivers send.
 class InstrumentRunner : public QObject {
 public:
-    InstrumentRunner(ChartShell& shell, InstrumentsState& instruments, SettingsState& settings,
-                     SelectedTimeState& time, TidalModelState& model, const SeaAreaState& area)
+    InstrumentRunner(ChartShell& shell, ChartOverlays::ChartMap& map, InstrumentsState& instruments,
+                     SettingsState& settings, SelectedTimeState& time, TidalModelState& model,
+                     const SeaAreaState& area)
         : QObject(nullptr),
           shell_(shell),
+          map_(map),
           settings_(settings),
           running_(instruments.Running),
           loop_(settings, time, instruments, Instruments::SystemSerialLayer(),
@@ -68,13 +70,13 @@ public:
         connect(comms_, &QTimer::timeout, this, [this] { loop_.Tick(); });
         InstallLoopHooks(instruments, time, model, area);
         Instruments::InstallGpsTrackLayer(
-            settings.Config, instruments.Running,
+            map_, settings.Config, instruments.Running,
             [this]() -> const std::vector<Instruments::TrackPoint>& { return loop_.gpsHandler().trackPoints(); },
             [this]() -> const std::vector<Instruments::TrackComment>& { return connection_.comments(); });
     }
     ~InstrumentRunner() override
     {
-        Instruments::RemoveGpsTrackLayer();
+        Instruments::RemoveGpsTrackLayer(map_);
         connection_.ReleasePorts();
     }
 
@@ -224,6 +226,7 @@ private:
     }
 
     ChartShell& shell_;
+    ChartOverlays::ChartMap& map_;
     SettingsState& settings_;
     InstrumentReadings& running_;
     QElapsedTimer clock_;
@@ -338,10 +341,11 @@ MenuStates InstrumentMenuStates(const InstrumentReadings& state, const ConfigRec
     return s;
 }
 
-void Install(ChartShell& shell, InstrumentsState& instruments, SettingsState& settings, ChartViewState& chartView,
-             RouteState& route, SelectedTimeState& time, TidalModelState& model, const SeaAreaState& area)
+void Install(ChartShell& shell, ChartOverlays::ChartMap& map, InstrumentsState& instruments, SettingsState& settings,
+             ChartViewState& chartView, RouteState& route, SelectedTimeState& time, TidalModelState& model,
+             const SeaAreaState& area)
 {
-    auto* c = new InstrumentRunner(shell, instruments, settings, time, model, area);
+    auto* c = new InstrumentRunner(shell, map, instruments, settings, time, model, area);
     c->loop().hooks.overlaysWanted = [&chartView] { chartView.OverlaysOn = true; };
     c->setObjectName(kRunnerName);
     c->setParent(shell.dialogParent());
