@@ -365,8 +365,8 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
     PolarCommands::Install(*this, owners_.route, owners_.settings, owners_.time, owners_.area, owners_.wind);
     DiamondCommands::Install(*this, owners_.settings, owners_.model, owners_.time, owners_.chartView, owners_.area);
     DiamondFileCommands::Install(*this, owners_.time, owners_.route, owners_.settings, owners_.model, owners_.area);
-    InstrumentCommands::Install(*this, owners_.chartMap, owners_.instruments, owners_.settings, owners_.chartView, owners_.route, owners_.time,
-                                owners_.model, owners_.area);
+    InstrumentCommands::Install(*this, owners_.chartMap, owners_.waypoints, owners_.instruments, owners_.settings,
+                                owners_.chartView, owners_.route, owners_.time, owners_.model, owners_.area);
     WaypointCommands::Install(*this, owners_.waypoints, owners_.settings, owners_.chartView);
     ExchangeCommands::Install(*this, owners_.route, owners_.settings, owners_.area);
     WreckCommands::Install(*this, owners_.chartMap, owners_.area, owners_.settings, owners_.instruments.Running, owners_.chartView);
@@ -381,13 +381,13 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
     // The load reads the current waypoint file through the GPX reader; the
     // repaint draws its waypoints. What the file held that could not be
     // taken as it stood is said in one message.
-    SetWaypointReader([this](const QString& path) -> std::optional<QString> {
-        const GPXBits::WaypointFileRead read = GPXBits::ReadGPXWaypoints(owners_.waypoints, path);
+    owners_.waypoints.ReadFile = [&waypoints = owners_.waypoints](const QString& path) -> std::optional<QString> {
+        const GPXBits::WaypointFileRead read = GPXBits::ReadGPXWaypoints(waypoints, path);
         if (!read.error && read.counts.any())
             Platform::MsgBox(QStringLiteral("Waypoint file %1:\n").arg(QFileInfo(path).fileName()) +
                              GPXBits::CountsMessage(read.counts));
         return read.error;
-    });
+    };
     ChartOverlays::ChartMap& map = owners_.chartMap;
     ChartOverlays::InstallChartLayers(map, owners_.chartView);
     WaypointLayers::InstallWaypointLayer(map, owners_.waypoints, owners_.settings.Config);
@@ -654,7 +654,7 @@ void frmChart::Form_Load()
     });
 
     // The data of the area, in this order.
-    step("LoadWaypoints", [this] { LoadWaypoints(owners_.settings.Config); });
+    step("LoadWaypoints", [this] { LoadWaypoints(owners_.settings.Config, owners_.waypoints.ReadFile); });
     step("ReadAreaCharts", [this] {
         menus_->setEnabled(QStringLiteral("mnuGap"), false);
         const QString notice = AreaData::OpenChartInUse(owners_);
