@@ -312,13 +312,14 @@ void TimeLayerFrames(benchmark::State& state, const AIS::AisTargetList& list, co
 {
     const ChartOverlays::ViewGeometry view = LayerScreenView();
     QImage img(1920, 1080, QImage::Format_RGB32);
+    AisLayer::KeptImages kept;
     auto draw = [&] {
         QPainter p(&img);
         // The label font the overlays select before their layers.
         PolyDeclares::SelectNewFont(p, QStringLiteral("Arial"), 12);
         ChartOverlays::LabelSpace labels(QRect(0, 0, 1920, 1080));
         ChartOverlays::PaintContext ctx{p, view, 1, labels};
-        AisLayer::DrawAISTargets(ctx, LayerSettings().Config, LayerSettings().ScreenHeight, kGpsOn, list, 12.0f);
+        AisLayer::DrawAISTargets(ctx, kept, LayerSettings().Config, LayerSettings().ScreenHeight, kGpsOn, list, 12.0f);
     };
     draw();
     BenchSupport::FrameTimes times;
@@ -359,16 +360,17 @@ void BM_Layer500FirstFrame(benchmark::State& state)
     AIS::AisTargetList& list = FiveHundred();
     const ChartOverlays::ViewGeometry view = LayerScreenView();
     QImage img(1920, 1080, QImage::Format_RGB32);
+    AisLayer::KeptImages kept;
     for (auto _ : state) {
         state.PauseTiming();
-        AisLayer::ForgetKeptImages();
+        kept.Forget();
         img.fill(Qt::white);
         state.ResumeTiming();
         QPainter p(&img);
         PolyDeclares::SelectNewFont(p, QStringLiteral("Arial"), 12);
         ChartOverlays::LabelSpace labels(QRect(0, 0, 1920, 1080));
         ChartOverlays::PaintContext ctx{p, view, 1, labels};
-        AisLayer::DrawAISTargets(ctx, LayerSettings().Config, LayerSettings().ScreenHeight, kGpsOn, list, 12.0f);
+        AisLayer::DrawAISTargets(ctx, kept, LayerSettings().Config, LayerSettings().ScreenHeight, kGpsOn, list, 12.0f);
     }
 }
 // After BM_Layer500, with its settings and targets.

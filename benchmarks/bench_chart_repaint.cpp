@@ -74,13 +74,13 @@ struct Fixture {
     {
         TestSupport::EnsurePaintingApp();
         Platform::SetUserFoldersRoot(dir.path());
-        ChartOverlays::InstallChartLayers(chartView);
-        InstrumentLayers::Install(instruments, settings);
+        ChartOverlays::InstallChartLayers(map, chartView);
+        InstrumentLayers::Install(map, instruments, settings);
         Platform::SetProgramFolder(QStringLiteral(QUORVEL_SOURCE_DIR "/data"));
         // A palette chart with a pattern, so that the scaler has work to do.
         view.setImage(PaletteChart(8000, 6000));
         view.setViewSize(QSize(1920, 1080));
-        ChartOverlays::InstallChartBoundaryLayer(seaArea, settings.Config);
+        ChartOverlays::InstallChartBoundaryLayer(map, seaArea, settings.Config);
 
         ChartCalibration c;
         c.chartNumber = QStringLiteral("B1");
@@ -243,7 +243,7 @@ struct Fixture {
         time.SelYear = 2026;
         time.SelTime = 14.5f;
         time.UserTime = true;
-        Streams::InstallStreamLayers(model, settings.Config);
+        Streams::InstallStreamLayers(map, model, settings.Config);
     }
 
     void frame(QImage& out, double zoomPercent, int i) { frame(view, out, zoomPercent, QPointF(1500, 1200), i); }
@@ -266,10 +266,11 @@ struct Fixture {
         g.chart = seaArea.CurrentChart;
         g.pixelsPerLonDegree = seaArea.PixelsPerLonDegree;
         ChartOverlays::StoreViewExtent(chartView, g);
-        ChartOverlays::PaintOverlays(p, g, settings, chartView);
+        map.Paint(p, g, settings, chartView);
     }
 
     static inline const QString kSampleArea = QStringLiteral("Sample Outline");
+    ChartOverlays::ChartMap map;  // the overlays drawn
     QTemporaryDir dir;
     QString trackPath;
     Charts::ChartView view;
@@ -300,7 +301,7 @@ void CountStreams(benchmark::State& state)
     const TidalModelState& model = fixture().model;
     state.counters["diamonds"] = static_cast<double>(model.Area.Diamonds().size());
     state.counters["model"] = model.HarmonicModelLoaded ? model.ModelStreams.size() : 0;
-    state.counters["labels"] = static_cast<double>(ChartOverlays::LastLabels().size());
+    state.counters["labels"] = static_cast<double>(fixture().map.LastLabels().size());
 }
 
 Fixture& fixture()
@@ -428,7 +429,7 @@ void BM_StreamLayerInView(benchmark::State& state)
         ChartOverlays::StoreViewExtent(f.chartView, g);
         out.fill(Qt::white);
         QPainter p(&out);
-        ChartOverlays::PaintOverlays(p, g, f.settings, f.chartView);
+        f.map.Paint(p, g, f.settings, f.chartView);
     };
     overlays(0);  // the glyph cache
     BenchSupport::FrameTimes times;

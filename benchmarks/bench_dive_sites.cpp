@@ -53,6 +53,7 @@ using namespace GeoTiffChartDeclares;
 constexpr int kSites = 5000;
 
 struct Fixture {
+    ChartOverlays::ChartMap map;  // the overlays drawn
     QTemporaryDir dir;
     SeaAreaState area;
     SettingsState settings;
@@ -115,7 +116,7 @@ struct Fixture {
         settings.Config.WreckLineWidth = 1;
         chartView.OverlaysOn = true;
         settings.Config.ShowUserWrecksLayer = true;
-        WreckLayers::InstallWreckLayers(area, settings.Config);
+        WreckLayers::InstallWreckLayers(map, area, settings.Config);
 
         // A 20-megapixel photograph in the site's folder.
         const QString folder = SitePictures::PictureFolder(settings.PicturesFolder, "Site 2");
@@ -256,7 +257,7 @@ void BM_RepaintSites(benchmark::State& state)
     QImage out(1920, 1080, QImage::Format_RGB32);
     {
         QPainter p(&out);
-        ChartOverlays::PaintOverlays(p, v, f.settings, f.chartView);
+        f.map.Paint(p, v, f.settings, f.chartView);
     }
     double worst = 0;
     for (auto _ : state) {
@@ -264,12 +265,12 @@ void BM_RepaintSites(benchmark::State& state)
         QElapsedTimer t;
         t.start();
         QPainter p(&out);
-        benchmark::DoNotOptimize(ChartOverlays::PaintOverlays(p, v, f.settings, f.chartView));
+        benchmark::DoNotOptimize(f.map.Paint(p, v, f.settings, f.chartView));
         p.end();
         worst = std::max(worst, t.nsecsElapsed() / 1e6);
     }
     state.counters["sites"] = double(inView.size());
-    state.counters["labels"] = double(ChartOverlays::LastLabels().size());
+    state.counters["labels"] = double(f.map.LastLabels().size());
     report(state, worst, 16, "a repaint of 2,000 named sites");
 }
 

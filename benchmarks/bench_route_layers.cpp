@@ -88,10 +88,11 @@ struct Fixture {
         }
         route.SetCogIndex(static_cast<int>(route.CogPoints.size() / 2));
         chartView.AnimationText = QStringLiteral("ETA : 14:05 12/06/2026");
-        RouteLayers::InstallRouteLayers(route, settings.Config, chartView);
-        VesselLayers::InstallVesselLayers(settings.Config, chartView);
-        InstrumentLayers::Install(instruments, settings);
+        RouteLayers::InstallRouteLayers(map, route, settings.Config, chartView);
+        VesselLayers::InstallVesselLayers(map, settings.Config, chartView);
+        InstrumentLayers::Install(map, instruments, settings);
     }
+    ChartOverlays::ChartMap map;  // the overlays drawn
     // What the layers read.
     SettingsState settings;
     ChartViewState chartView;
@@ -127,7 +128,7 @@ void repaint(benchmark::State& state, double zoom, QPointF origin)
     for (auto _ : state) {
         out.fill(Qt::white);
         QPainter p(&out);
-        benchmark::DoNotOptimize(ChartOverlays::PaintOverlays(p, view, fixture.settings, fixture.chartView));
+        benchmark::DoNotOptimize(fixture.map.Paint(p, view, fixture.settings, fixture.chartView));
     }
 }
 

@@ -45,6 +45,7 @@ using namespace GeoTiffChartDeclares;
 constexpr int kWrecks = 20000;
 
 struct Fixture {
+    ChartOverlays::ChartMap map;  // the overlays drawn
     QTemporaryDir dir;
     SeaAreaState area;
     SettingsState settings;
@@ -86,7 +87,7 @@ struct Fixture {
         chartView.OverlaysOn = true;
         settings.Config.ShowWrecksLayer = true;
         settings.Config.ShowObstructionsLayer = true;
-        WreckLayers::InstallWreckLayers(area, settings.Config);
+        WreckLayers::InstallWreckLayers(map, area, settings.Config);
     }
     static void CreateChartDatabaseOrDie(const QString& path, int wrecks)
     {
@@ -203,7 +204,7 @@ void BM_RepaintWreckLayers(benchmark::State& state)
     SeaAreaState& area = fixture().area;
     // 2,000 named wrecks and obstructions in the 1920 x 1080 view.
     Platform::SetProgramFolder(fixture().dir.path());
-    WreckLayers::InstallWreckLayers(area, fixture().settings.Config);
+    WreckLayers::InstallWreckLayers(fixture().map, area, fixture().settings.Config);
     const WreckFilter::Statement s = WreckFilter::BuildStatement(fixture().settings.Config, WreckFilter::Fields{});
     ReadDataBases::ReadWrecks(area, fixture().settings.Config, s.sql, s.binds);
     ChartOverlays::ViewGeometry v;
@@ -227,7 +228,7 @@ void BM_RepaintWreckLayers(benchmark::State& state)
         // The first paint fills the glyph cache; the frames after it are
         // the ones the user sees while panning.
         QPainter p(&out);
-        ChartOverlays::PaintOverlays(p, v, fixture().settings, fixture().chartView);
+        fixture().map.Paint(p, v, fixture().settings, fixture().chartView);
     }
     double worst = 0;
     size_t labels = 0;
@@ -236,10 +237,10 @@ void BM_RepaintWreckLayers(benchmark::State& state)
         QElapsedTimer t;
         t.start();
         QPainter p(&out);
-        benchmark::DoNotOptimize(ChartOverlays::PaintOverlays(p, v, fixture().settings, fixture().chartView));
+        benchmark::DoNotOptimize(fixture().map.Paint(p, v, fixture().settings, fixture().chartView));
         p.end();
         worst = std::max(worst, t.nsecsElapsed() / 1e6);
-        labels = ChartOverlays::LastLabels().size();
+        labels = fixture().map.LastLabels().size();
     }
     state.counters["symbols"] = static_cast<double>(inView.size());
     state.counters["labels"] = static_cast<double>(labels);
@@ -270,7 +271,7 @@ void BM_ZoomedWreckFrame(benchmark::State& state)
     const WreckFilter::Statement s = WreckFilter::BuildStatement(f.settings.Config, WreckFilter::Fields{});
     ReadDataBases::ReadWrecks(area, f.settings.Config, s.sql, s.binds);
     // f's layers are the ones installed last.
-    WreckLayers::InstallWreckLayers(area, f.settings.Config);
+    WreckLayers::InstallWreckLayers(f.map, area, f.settings.Config);
     ChartOverlays::ViewGeometry v;
     v.chart = f.chart;
     v.pixelsPerLonDegree = PixelsPerLonDegreeOf(v.chart);
@@ -292,7 +293,7 @@ void BM_ZoomedWreckFrame(benchmark::State& state)
     QImage out(1920, 1080, QImage::Format_RGB32);
     {
         QPainter p(&out);
-        ChartOverlays::PaintOverlays(p, v, f.settings, f.chartView);  // the glyph cache
+        f.map.Paint(p, v, f.settings, f.chartView);  // the glyph cache
     }
     std::vector<double> ms;
     size_t labels = 0;
@@ -301,10 +302,10 @@ void BM_ZoomedWreckFrame(benchmark::State& state)
         QElapsedTimer t;
         t.start();
         QPainter p(&out);
-        benchmark::DoNotOptimize(ChartOverlays::PaintOverlays(p, v, f.settings, f.chartView));
+        benchmark::DoNotOptimize(f.map.Paint(p, v, f.settings, f.chartView));
         p.end();
         ms.push_back(t.nsecsElapsed() / 1e6);
-        labels = ChartOverlays::LastLabels().size();
+        labels = f.map.LastLabels().size();
     }
     std::sort(ms.begin(), ms.end());
     state.counters["read"] = static_cast<double>(alone ? inView.size() : wrecksRead);

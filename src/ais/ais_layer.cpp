@@ -19,6 +19,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 
 namespace AisLayer {
@@ -56,38 +57,44 @@ private:
     QBrush brush_;
 };
 
-// Pens and brushes of the few colours the layer uses, made once: making a
-// QPen or a QBrush of a colour allocates, and a repaint sets thousands.
-QPen SolidPen(uint32_t colour, int width)
-{
+// Pens and brushes of the few colours the layer uses, made once and kept
+// with the layer: making a QPen or a QBrush of a colour allocates, and a
+// repaint sets thousands.
+class Pens {
+public:
+    QPen SolidPen(uint32_t colour, int width)
+    {
+        for (const Kept& k : pens_)
+            if (k.colour == colour && k.width == width)
+                return k.pen;
+        if (pens_.size() >= 64)
+            pens_.clear();
+        QPen p(PolyDeclares::FromColourValue(colour));
+        p.setWidth(width <= 1 ? 0 : width);
+        pens_.push_back({colour, width, p});
+        return p;
+    }
+
+    QBrush SolidBrush(uint32_t colour)
+    {
+        for (const auto& [c, brush] : brushes_)
+            if (c == colour)
+                return brush;
+        if (brushes_.size() >= 64)
+            brushes_.clear();
+        brushes_.emplace_back(colour, QBrush(PolyDeclares::FromColourValue(colour)));
+        return brushes_.back().second;
+    }
+
+private:
     struct Kept {
         uint32_t colour;
         int width;
         QPen pen;
     };
-    static std::vector<Kept> kept;
-    for (const Kept& k : kept)
-        if (k.colour == colour && k.width == width)
-            return k.pen;
-    if (kept.size() >= 64)
-        kept.clear();
-    QPen p(PolyDeclares::FromColourValue(colour));
-    p.setWidth(width <= 1 ? 0 : width);
-    kept.push_back({colour, width, p});
-    return p;
-}
-
-QBrush SolidBrush(uint32_t colour)
-{
-    static std::vector<std::pair<uint32_t, QBrush>> kept;
-    for (const auto& [c, brush] : kept)
-        if (c == colour)
-            return brush;
-    if (kept.size() >= 64)
-        kept.clear();
-    kept.emplace_back(colour, QBrush(PolyDeclares::FromColourValue(colour)));
-    return kept.back().second;
-}
+    std::vector<Kept> pens_;
+    std::vector<std::pair<uint32_t, QBrush>> brushes_;
+};
 
 void Circle(QPainter& dc, QPoint c, int r)
 {
@@ -121,16 +128,16 @@ void DropUndrawn(Store& store, quint64 frame, qsizetype* bytes = nullptr)
     });
 }
 
-void Band(QPainter& dc, const QPolygon& polygon, uint32_t colour, int fill, int lineWidth)
+void Band(QPainter& dc, Pens& pens, const QPolygon& polygon, uint32_t colour, int fill, int lineWidth)
 {
-    dc.setPen(SolidPen(colour, lineWidth));
-    dc.setBrush(fill ? SolidBrush(colour) : QBrush(Qt::NoBrush));
+    dc.setPen(pens.SolidPen(colour, lineWidth));
+    dc.setBrush(fill ? pens.SolidBrush(colour) : QBrush(Qt::NoBrush));
     dc.drawPolygon(polygon);
 }
 
-void RedCircle(QPainter& dc, int x, int y)
+void RedCircle(QPainter& dc, Pens& pens, int x, int y)
 {
-    dc.setPen(SolidPen(kRed, 1));
+    dc.setPen(pens.SolidPen(kRed, 1));
     dc.setBrush(Qt::NoBrush);
     Circle(dc, QPoint(x, y), 4);
 }
@@ -150,11 +157,11 @@ QPoint VectorEnd(const PaintContext& ctx, float lat, float lon, float courseDeg,
 }
 
 // Circle mode: the same black circle for every vessel and aircraft.
-bool DrawPlainCircle(QPainter& dc, QPoint c, const ConfigRecord& config)
+bool DrawPlainCircle(QPainter& dc, Pens& pens, QPoint c, const ConfigRecord& config)
 {
     if (config.AisAsBoatIcon)
         return false;
-    dc.setPen(SolidPen(kBlack, config.AisLineWidth));
+    dc.setPen(pens.SolidPen(kBlack, config.AisLineWidth));
     dc.setBrush(Qt::NoBrush);
     Circle(dc, c, 5);
     return true;
@@ -254,11 +261,11 @@ struct TrackBatch {
         }
     }
     // Straight on the painter: lines, then each circle's pixels.
-    void draw(QPainter& dc, uint32_t colour) const
+    void draw(QPainter& dc, Pens& pens, uint32_t colour) const
     {
         if (lines.empty() && marks.empty())
             return;
-        dc.setPen(SolidPen(colour, 1));
+        dc.setPen(pens.SolidPen(colour, 1));
         dc.setBrush(Qt::NoBrush);
         dc.drawLines(lines.data(), static_cast<int>(lines.size()));
         std::array<QPoint, kTrackMark.size()> ring;
@@ -317,19 +324,19 @@ void PlotLine(uchar* bits, qsizetype stride, const QRect& area, QPoint a, QPoint
 // of 2,000 targets has 24,000 track segments and as many point circles.
 // History under predicted, as target by target. The sheet is kept, and only
 // the squares the tracks touch are cleared and copied.
-void DrawTracks(QPainter& dc, const TrackBatch& history, const TrackBatch& predicted, const TrackTiles& tiles,
-                bool pixelExact)
+void DrawTracks(QPainter& dc, Pens& pens, QImage& sheet, const TrackBatch& history, const TrackBatch& predicted,
+                const TrackTiles& tiles, bool pixelExact)
 {
     if (!pixelExact) {
-        history.draw(dc, kBlack);
-        predicted.draw(dc, kMagenta);
+        history.draw(dc, pens, kBlack);
+        predicted.draw(dc, pens, kMagenta);
         return;
     }
     const QRect area = tiles.view;
     if (area.isEmpty() || (history.lines.empty() && history.marks.empty() && predicted.lines.empty() &&
                            predicted.marks.empty()))
         return;
-    static QImage sheet;  // the view's pixels, origin at its corner
+    // `sheet`: the view's pixels, origin at its corner.
     if (sheet.width() < area.width() || sheet.height() < area.height())
         sheet = QImage(std::max(sheet.width(), area.width()), std::max(sheet.height(), area.height()),
                        QImage::Format_ARGB32_Premultiplied);
@@ -406,20 +413,14 @@ public:
         : dpmX_(device ? qRound(device->logicalDpiX() / 0.0254) : 3780),
           dpmY_(device ? qRound(device->logicalDpiY() / 0.0254) : 3780)
     {
-        previous_ = current_;
-        current_ = this;
     }
     ~Scratch()
     {
         if (painter_.isActive())
             painter_.end();
-        current_ = previous_;
     }
     Scratch(const Scratch&) = delete;
     Scratch& operator=(const Scratch&) = delete;
-
-    // The scratch of the repaint in progress, if any.
-    static Scratch* Current() { return current_; }
 
     // A painter on a transparent area of `size` at the image's corner.
     QPainter& Area(QSize size)
@@ -444,19 +445,18 @@ public:
     QImage Cut(QSize size, QPoint& offset) const { return InkOf(image_, QRect(QPoint(0, 0), size), offset); }
 
 private:
-    static inline Scratch* current_ = nullptr;
-    Scratch* previous_ = nullptr;
     int dpmX_, dpmY_;
     QImage image_;
     QPainter painter_;
 };
 
 // Draws with `paint` onto a transparent area of `size` and cuts out the
-// ink: through the repaint's scratch when there is one, else on an image of
-// its own.
-QImage DrawnInk(const QPaintDevice* device, QSize size, QPoint& offset, const std::function<void(QPainter&)>& paint)
+// ink: through the repaint's scratch `s` when there is one, else on an
+// image of its own.
+QImage DrawnInk(Scratch* s, const QPaintDevice* device, QSize size, QPoint& offset,
+                const std::function<void(QPainter&)>& paint)
 {
-    if (Scratch* s = Scratch::Current()) {
+    if (s) {
         paint(s->Area(size));
         return s->Cut(size, offset);
     }
@@ -472,15 +472,16 @@ QImage DrawnInk(const QPaintDevice* device, QSize size, QPoint& offset, const st
 // pixels, so the copy is the same picture.
 class HullImages {
 public:
-    // `exact`: CopiesArePixelExact(dc), asked once per repaint.
-    static void Draw(QPainter& dc, bool exact, QPoint c, float courseDeg, double k, uint32_t colour, bool filled,
-                     int lineWidth)
+    // `exact`: CopiesArePixelExact(dc), asked once per repaint; `scratch`
+    // the repaint's, if any.
+    void Draw(QPainter& dc, Pens& pens, Scratch* scratch, bool exact, QPoint c, float courseDeg, double k,
+              uint32_t colour, bool filled, int lineWidth)
     {
         if (!exact) {
-            Paint(dc, c, courseDeg, k, colour, filled, lineWidth);
+            Paint(dc, pens, c, courseDeg, k, colour, filled, lineWidth);
             return;
         }
-        Store& s = store();
+        Store& s = store_;
         const Key key{courseDeg, k, colour, lineWidth, filled};
         auto it = s.images.find(key);
         if (it == s.images.end()) {
@@ -497,8 +498,8 @@ public:
             box = box.adjusted(-lineWidth - 1, -lineWidth - 1, lineWidth + 1, lineWidth + 1)
                       .united(QRect(-6, -6, 13, 13));
             QPoint offset = box.topLeft();
-            const QImage img = DrawnInk(dc.device(), box.size(), offset, [&](QPainter& p) {
-                Paint(p, -box.topLeft(), courseDeg, k, colour, filled, lineWidth);
+            const QImage img = DrawnInk(scratch, dc.device(), box.size(), offset, [&](QPainter& p) {
+                Paint(p, pens, -box.topLeft(), courseDeg, k, colour, filled, lineWidth);
             });
             s.bytes += img.sizeInBytes();
             it = s.images.insert(key, {img, offset, s.frame});
@@ -509,30 +510,31 @@ public:
 
     // At the start of a repaint: the hulls drawn by neither of the last two
     // go (a hull is kept by its course, which a vessel's every report moves).
-    static void NewFrame()
+    void NewFrame()
     {
-        Store& s = store();
+        Store& s = store_;
         ++s.frame;
         DropUndrawn(s.images, s.frame, &s.bytes);
     }
 
-    static void Forget()
+    void Forget()
     {
-        store().images.clear();
-        store().bytes = 0;
+        store_.images.clear();
+        store_.bytes = 0;
     }
 
-    static int Count() { return static_cast<int>(store().images.size()); }
-    static qsizetype Bytes() { return store().bytes; }
+    int Count() const { return static_cast<int>(store_.images.size()); }
+    qsizetype Bytes() const { return store_.bytes; }
 
 private:
-    static void Paint(QPainter& dc, QPoint c, float courseDeg, double k, uint32_t colour, bool filled, int lineWidth)
+    static void Paint(QPainter& dc, Pens& pens, QPoint c, float courseDeg, double k, uint32_t colour, bool filled,
+                      int lineWidth)
     {
         const std::array<QPoint, 6> hull = HullPoints(c, courseDeg, k);
-        dc.setPen(SolidPen(colour, lineWidth));
+        dc.setPen(pens.SolidPen(colour, lineWidth));
         dc.setBrush(filled ? QBrush(PolyDeclares::FromColourValue(colour)) : QBrush(Qt::NoBrush));
         dc.drawPolygon(hull.data(), static_cast<int>(hull.size()));
-        dc.setPen(SolidPen(kBlack, 1));
+        dc.setPen(pens.SolidPen(kBlack, 1));
         dc.setBrush(Qt::NoBrush);
         Circle(dc, c, 4);
     }
@@ -559,11 +561,7 @@ private:
         qsizetype bytes = 0;
         quint64 frame = 0;
     };
-    static Store& store()
-    {
-        static Store s;
-        return s;
-    }
+    Store store_;
 };
 
 // Labels share the painter's font and pen colour for the whole layer: the
@@ -582,11 +580,14 @@ private:
 // before.
 class LabelWriter {
 public:
-    explicit LabelWriter(QPainter& dc) : dc_(dc)
+    struct Cache;
+    // `kept`: what the layer keeps from one repaint to the next; `scratch`
+    // the repaint's.
+    LabelWriter(QPainter& dc, Cache& kept, Scratch* scratch) : dc_(dc), cache_(kept), scratch_(scratch)
     {
         images_ = CopiesArePixelExact(dc);
         const QPaintDevice* device = dc.device();
-        Cache& c = cache();
+        Cache& c = cache_;
         const int dpiX = device ? device->logicalDpiX() : 96, dpiY = device ? device->logicalDpiY() : 96;
         if (c.font != dc.font() || c.dpiX != dpiX || c.dpiY != dpiY) {
             c.texts.clear();
@@ -630,7 +631,7 @@ public:
     const Label& LabelOf(const AIS::AISTarget& t, float nowH, bool gpsEnabled, const ConfigRecord& config) const
     {
         const std::array<int16_t, 9>& labelData = config.AisLabelData;
-        Cache& c = cache();
+        Cache& c = cache_;
         Label& l = c.labels[t.Mmsi];
         l.usedFrame = c.frame;
         const bool aid = t.MessageType == 21;
@@ -683,7 +684,7 @@ public:
             dc_.drawStaticText(at, layout);
             return;
         }
-        Cache& c = cache();
+        Cache& c = cache_;
         const Key key{text, dc_.pen().color().rgba()};
         auto it = c.texts.find(key);
         if (it == c.texts.end()) {
@@ -695,16 +696,16 @@ public:
             dc_.drawImage(at + it->offset, it->image);
     }
 
-    static void Forget()
+    static void Forget(Cache& c)
     {
-        cache().texts.clear();
-        cache().labels.clear();
-        cache().bytes = 0;
+        c.texts.clear();
+        c.labels.clear();
+        c.bytes = 0;
     }
 
-    static int LineCount() { return static_cast<int>(cache().texts.size()); }
-    static int LabelCount() { return static_cast<int>(cache().labels.size()); }
-    static qsizetype Bytes() { return cache().bytes; }
+    static int LineCount(const Cache& c) { return static_cast<int>(c.texts.size()); }
+    static int LabelCount(const Cache& c) { return static_cast<int>(c.labels.size()); }
+    static qsizetype Bytes(const Cache& c) { return c.bytes; }
 
 private:
     // Enough for the label lines of a screen full of targets.
@@ -720,6 +721,7 @@ private:
         QPoint offset;  // of the image's corner from the text's top-left corner
         quint64 usedFrame = 0;
     };
+public:
     struct Cache {
         QFont font;
         int dpiX = 0, dpiY = 0;
@@ -729,11 +731,8 @@ private:
         qsizetype bytes = 0;
         quint64 frame = 0;
     };
-    static Cache& cache()
-    {
-        static Cache c;
-        return c;
-    }
+
+private:
     Line render(const QString& text, QRgb colour, const Cache& c) const
     {
         Line line;
@@ -744,7 +743,7 @@ private:
         if (glyphs.isEmpty())
             return line;
         line.offset = glyphs.topLeft();
-        line.image = DrawnInk(dc_.device(), glyphs.size(), line.offset, [&](QPainter& p) {
+        line.image = DrawnInk(scratch_, dc_.device(), glyphs.size(), line.offset, [&](QPainter& p) {
             p.setFont(c.font);
             p.setPen(QColor::fromRgba(colour));
             p.drawText(QPoint(-glyphs.left(), fm.ascent() - glyphs.top()), text);
@@ -752,6 +751,8 @@ private:
         return line;
     }
     QPainter& dc_;
+    Cache& cache_;
+    Scratch* scratch_ = nullptr;
     bool images_ = false;
 };
 
@@ -799,27 +800,64 @@ QString TimeText(const AIS::AISTarget& t, float nowH)
     return CMQuorvel1::HoursToHHMM(static_cast<float>(h));
 }
 
-void DrawAid(QPainter& dc, QPoint p, int aidType, const ConfigRecord& config)
+// The aid marks of the public DrawAidSymbol functions, with the layer's
+// pens.
+void AidGeneral(QPainter& dc, Pens& pens, int x, int y, uint32_t colour, int fill, int size, int lineWidth)
+{
+    const PenAndBrush keep(dc);
+    const int s = size, x0 = Px(x - s / 2.0), top = Px(y - 2.5 * s);
+    Band(dc, pens,
+         QPolygon({QPoint(x0, y), QPoint(x0 + s, y), QPoint(x0 + s, y - s), QPoint(x0 + s, y - 2 * s),
+                   QPoint(x0 + s, top), QPoint(x0, top), QPoint(x0, y - 2 * s), QPoint(x0, y - s)}),
+         colour, fill, lineWidth);
+    RedCircle(dc, pens, x, y);
+}
+
+void AidTwoBand(QPainter& dc, Pens& pens, int x, int y, uint32_t upper, uint32_t lower, int fill, int size,
+                int lineWidth)
+{
+    const PenAndBrush keep(dc);
+    const int s = size, x0 = Px(x - s / 2.0), mid = Px(y - 1.5 * s), top = Px(y - 2.5 * s);
+    Band(dc, pens, Rect(x0, s, y, mid), lower, fill, lineWidth);
+    RedCircle(dc, pens, x, y);
+    Band(dc, pens, Rect(x0, s, mid, top), upper, fill, lineWidth);
+}
+
+void AidThreeBand(QPainter& dc, Pens& pens, int x, int y, uint32_t upper, uint32_t middle, uint32_t lower, int fill,
+                  int size, int lineWidth)
+{
+    const PenAndBrush keep(dc);
+    const int s = size, x0 = Px(x - s / 2.0);
+    Band(dc, pens, Rect(x0, s, y - s, y - 2 * s), middle, fill, lineWidth);
+    Band(dc, pens, Rect(x0, s, y, y - s), lower, fill, lineWidth);
+    RedCircle(dc, pens, x, y);
+    Band(dc, pens, Rect(x0, s, y - 2 * s, y - 3 * s), upper, fill, lineWidth);
+}
+
+void DrawAid(QPainter& dc, Pens& pens, QPoint p, int aidType, const ConfigRecord& config)
 {
     const std::vector<uint32_t> c = AidColours(aidType);
     const int fill = config.WaypointFill, size = config.WaypointSize, width = config.WaypointLineWidth;
     if (c.size() == 1)
-        DrawAidSymbolGeneral(dc, p.x(), p.y(), c[0], fill, size, width);
+        AidGeneral(dc, pens, p.x(), p.y(), c[0], fill, size, width);
     else if (c.size() == 2)
-        DrawAidSymbolTwoBand(dc, p.x(), p.y(), c[0], c[1], fill, size, width);
+        AidTwoBand(dc, pens, p.x(), p.y(), c[0], c[1], fill, size, width);
     else if (c.size() == 3 && aidType == 31)
-        DrawAidSymbolLightVessel(dc, p.x(), p.y(), c[0], c[1], c[2], fill, size, width);
+        AidThreeBand(dc, pens, p.x(), p.y(), c[0], c[1], c[2], fill, size, width);
     else if (c.size() == 3)
-        DrawAidSymbolThreeBand(dc, p.x(), p.y(), c[0], c[1], c[2], fill, size, width);
+        AidThreeBand(dc, pens, p.x(), p.y(), c[0], c[1], c[2], fill, size, width);
 }
 
 // The symbols at a screen point already worked out; `vectorEnd` is the end
 // of the course vector, when one is shown.
 // `exact` is CopiesArePixelExact(ctx.dc), `k` the symbol unit.
-void DrawBoatAt(PaintContext& ctx, const ConfigRecord& config, bool exact, double k, QPoint c,
-                const QPoint* vectorEnd, bool filled, uint32_t colour, float courseDeg);
-void DrawAircraftAt(PaintContext& ctx, const ConfigRecord& config, double k, QPoint c, const QPoint* vectorEnd,
-                    float courseDeg);
+// `pens`, `hulls` and `scratch` are what the layer keeps and the repaint's
+// scratch, if any.
+void DrawBoatAt(PaintContext& ctx, Pens& pens, HullImages& hulls, Scratch* scratch, const ConfigRecord& config,
+                bool exact, double k, QPoint c, const QPoint* vectorEnd, bool filled, uint32_t colour,
+                float courseDeg);
+void DrawAircraftAt(PaintContext& ctx, Pens& pens, const ConfigRecord& config, double k, QPoint c,
+                    const QPoint* vectorEnd, float courseDeg);
 
 }  // namespace
 
@@ -861,8 +899,10 @@ void DrawInAISBoat(PaintContext& ctx, const ConfigRecord& config, int32_t screen
         return;
     const QPoint c = ctx.view.PositionToScreen({lat, lon});
     const QPoint end = showVector ? VectorEnd(ctx, lat, lon, courseDeg, speedKn) : c;
-    DrawBoatAt(ctx, config, CopiesArePixelExact(ctx.dc), SymbolUnit(screenHeight), c, showVector ? &end : nullptr,
-               filled, colour, courseDeg);
+    Pens pens;
+    HullImages hulls;
+    DrawBoatAt(ctx, pens, hulls, nullptr, config, CopiesArePixelExact(ctx.dc), SymbolUnit(screenHeight), c,
+               showVector ? &end : nullptr, filled, colour, courseDeg);
 }
 
 void DrawInAIS_SAR(PaintContext& ctx, const ConfigRecord& config, int32_t screenHeight, const CMQuorvel1::Position& at,
@@ -874,33 +914,35 @@ void DrawInAIS_SAR(PaintContext& ctx, const ConfigRecord& config, int32_t screen
         return;
     const QPoint c = ctx.view.PositionToScreen({lat, lon});
     const QPoint end = showVector ? VectorEnd(ctx, lat, lon, courseDeg, speedKn) : c;
-    DrawAircraftAt(ctx, config, SymbolUnit(screenHeight), c, showVector ? &end : nullptr, courseDeg);
+    Pens pens;
+    DrawAircraftAt(ctx, pens, config, SymbolUnit(screenHeight), c, showVector ? &end : nullptr, courseDeg);
 }
 
 namespace {
 
-void DrawBoatAt(PaintContext& ctx, const ConfigRecord& config, bool exact, double k, QPoint c,
-                const QPoint* vectorEnd, bool filled, uint32_t colour, float courseDeg)
+void DrawBoatAt(PaintContext& ctx, Pens& pens, HullImages& hulls, Scratch* scratch, const ConfigRecord& config,
+                bool exact, double k, QPoint c, const QPoint* vectorEnd, bool filled, uint32_t colour,
+                float courseDeg)
 {
     QPainter& dc = ctx.dc;
     const PenAndBrush keep(dc);
-    if (DrawPlainCircle(dc, c, config))
+    if (DrawPlainCircle(dc, pens, c, config))
         return;
-    dc.setPen(SolidPen(colour, config.AisLineWidth));
+    dc.setPen(pens.SolidPen(colour, config.AisLineWidth));
     if (vectorEnd)
         dc.drawLine(c, *vectorEnd);
-    HullImages::Draw(dc, exact, c, courseDeg, k, colour, filled, config.AisLineWidth);
+    hulls.Draw(dc, pens, scratch, exact, c, courseDeg, k, colour, filled, config.AisLineWidth);
 }
 
-void DrawAircraftAt(PaintContext& ctx, const ConfigRecord& config, double k, QPoint c, const QPoint* vectorEnd,
-                    float courseDeg)
+void DrawAircraftAt(PaintContext& ctx, Pens& pens, const ConfigRecord& config, double k, QPoint c,
+                    const QPoint* vectorEnd, float courseDeg)
 {
     QPainter& dc = ctx.dc;
     const PenAndBrush keep(dc);
-    if (DrawPlainCircle(dc, c, config))
+    if (DrawPlainCircle(dc, pens, c, config))
         return;
     // Everything of the aircraft in its red pen, the vector too.
-    dc.setPen(SolidPen(kRed, config.AisLineWidth));
+    dc.setPen(pens.SolidPen(kRed, config.AisLineWidth));
     dc.setBrush(Qt::NoBrush);
     if (vectorEnd)
         dc.drawLine(c, *vectorEnd);
@@ -926,34 +968,22 @@ void DrawAircraftAt(PaintContext& ctx, const ConfigRecord& config, double k, QPo
 
 void DrawAidSymbolGeneral(QPainter& dc, int x, int y, uint32_t colour, int fill, int size, int lineWidth)
 {
-    const PenAndBrush keep(dc);
-    const int s = size, x0 = Px(x - s / 2.0), top = Px(y - 2.5 * s);
-    Band(dc,
-         QPolygon({QPoint(x0, y), QPoint(x0 + s, y), QPoint(x0 + s, y - s), QPoint(x0 + s, y - 2 * s),
-                   QPoint(x0 + s, top), QPoint(x0, top), QPoint(x0, y - 2 * s), QPoint(x0, y - s)}),
-         colour, fill, lineWidth);
-    RedCircle(dc, x, y);
+    Pens pens;
+    AidGeneral(dc, pens, x, y, colour, fill, size, lineWidth);
 }
 
 void DrawAidSymbolTwoBand(QPainter& dc, int x, int y, uint32_t upper, uint32_t lower, int fill, int size,
                           int lineWidth)
 {
-    const PenAndBrush keep(dc);
-    const int s = size, x0 = Px(x - s / 2.0), mid = Px(y - 1.5 * s), top = Px(y - 2.5 * s);
-    Band(dc, Rect(x0, s, y, mid), lower, fill, lineWidth);
-    RedCircle(dc, x, y);
-    Band(dc, Rect(x0, s, mid, top), upper, fill, lineWidth);
+    Pens pens;
+    AidTwoBand(dc, pens, x, y, upper, lower, fill, size, lineWidth);
 }
 
 void DrawAidSymbolThreeBand(QPainter& dc, int x, int y, uint32_t upper, uint32_t middle, uint32_t lower, int fill,
                             int size, int lineWidth)
 {
-    const PenAndBrush keep(dc);
-    const int s = size, x0 = Px(x - s / 2.0);
-    Band(dc, Rect(x0, s, y - s, y - 2 * s), middle, fill, lineWidth);
-    Band(dc, Rect(x0, s, y, y - s), lower, fill, lineWidth);
-    RedCircle(dc, x, y);
-    Band(dc, Rect(x0, s, y - 2 * s, y - 3 * s), upper, fill, lineWidth);
+    Pens pens;
+    AidThreeBand(dc, pens, x, y, upper, middle, lower, fill, size, lineWidth);
 }
 
 void DrawAidSymbolLightVessel(QPainter& dc, int x, int y, uint32_t upper, uint32_t middle, uint32_t lower, int fill,
@@ -1132,11 +1162,6 @@ struct Gathered {
     std::vector<LabelRank> labels;
 };
 
-Gathered& Kept()
-{
-    static Gathered g;
-    return g;
-}
 
 // The part of the screen the layer can reach: the viewer, else the device.
 QRect ViewOnScreen(const PaintContext& ctx)
@@ -1149,15 +1174,44 @@ QRect ViewOnScreen(const PaintContext& ctx)
 
 }  // namespace
 
-void DrawAISTargets(PaintContext& ctx, const ConfigRecord& config, int32_t screenHeight, bool gpsEnabled,
-                    const AIS::AisTargetList& targets, float nowH)
+// What the layer keeps from one repaint to the next.
+struct KeptImages::Store {
+    Pens pens;
+    HullImages hulls;
+    LabelWriter::Cache labels;
+    QImage sheet;  // of the tracks
+    Gathered gathered;
+};
+
+KeptImages::KeptImages() : store_(std::make_unique<Store>()) {}
+KeptImages::~KeptImages() = default;
+
+KeptSizes KeptImages::Sizes() const
+{
+    const Store& s = *store_;
+    return {s.hulls.Count(), LabelWriter::LineCount(s.labels), LabelWriter::LabelCount(s.labels),
+            s.gathered.points.size(), s.hulls.Bytes() + LabelWriter::Bytes(s.labels)};
+}
+
+void KeptImages::Forget()
+{
+    Store& s = *store_;
+    s.gathered.points.forget();
+    s.hulls.Forget();
+    LabelWriter::Forget(s.labels);
+}
+
+void DrawAISTargets(PaintContext& ctx, KeptImages& kept, const ConfigRecord& config, int32_t screenHeight,
+                    bool gpsEnabled, const AIS::AisTargetList& targets, float nowH)
 {
     QPainter& dc = ctx.dc;
+    KeptImages::Store& store = *kept.store_;
+    Pens& pens = store.pens;
     const auto classA = static_cast<uint32_t>(config.AisClassAColour);
     const auto classB = static_cast<uint32_t>(config.AisClassBColour);
     dc.setBackgroundMode(Qt::TransparentMode);
-    const Scratch scratch(dc.device());
-    const LabelWriter text(dc);
+    Scratch scratch(dc.device());
+    const LabelWriter text(dc, store.labels, &scratch);
     // The lines of a label stack one line of the font apart, so that they
     // never print over each other whatever the label font's size.
     const int lineStep = std::max(1, LabelLineStep(dc));
@@ -1170,9 +1224,9 @@ void DrawAISTargets(PaintContext& ctx, const ConfigRecord& config, int32_t scree
                       std::max<int>(config.AisLineWidth, 1) + 10;
     const QRect symbolRoom = view.adjusted(-reach, -reach, reach, reach);
     const std::vector<AIS::AISTarget>& all = targets.targets();
-    Gathered& g = Kept();
+    Gathered& g = store.gathered;
     g.points.newFrame(all.size());
-    HullImages::NewFrame();
+    store.hulls.NewFrame();
     if (g.screen.size() < all.size())
         g.screen.resize(all.size());
 
@@ -1212,16 +1266,16 @@ void DrawAISTargets(PaintContext& ctx, const ConfigRecord& config, int32_t scree
             alarmed = Alarmed(t, gpsEnabled, config);
             if (alarmed) {
                 if (seen)
-                    DrawBoatAt(ctx, config, exact, unit, p, vector, true, colour, t.Cog);
+                    DrawBoatAt(ctx, pens, store.hulls, &scratch, config, exact, unit, p, vector, true, colour, t.Cog);
             } else if (!slowClassA && seen) {
-                DrawBoatAt(ctx, config, exact, unit, p, vector, false, colour, t.Cog);
+                DrawBoatAt(ctx, pens, store.hulls, &scratch, config, exact, unit, p, vector, false, colour, t.Cog);
             }
         } else if (t.MessageType == 9) {
             if (seen)
-                DrawAircraftAt(ctx, config, unit, p, vector, t.Cog);
+                DrawAircraftAt(ctx, pens, config, unit, p, vector, t.Cog);
         } else if (t.MessageType == 21) {
             if (symbolRoom.contains(p))
-                DrawAid(dc, p, t.AidType, config);
+                DrawAid(dc, pens, p, t.AidType, config);
         }
         if ((t.MessageType == 21 || ((t.ShowDetails || alarmed) && !slowClassA)) && inside && view.contains(p))
             g.labels.push_back(RankOf(t, i, gpsEnabled, config));
@@ -1234,7 +1288,7 @@ void DrawAISTargets(PaintContext& ctx, const ConfigRecord& config, int32_t scree
         const PenAndBrush keep(dc);
         const bool antialiased = dc.testRenderHint(QPainter::Antialiasing);
         dc.setRenderHint(QPainter::Antialiasing, false);
-        DrawTracks(dc, g.history, g.predicted, g.tiles, exact);
+        DrawTracks(dc, pens, store.sheet, g.history, g.predicted, g.tiles, exact);
         dc.setRenderHint(QPainter::Antialiasing, antialiased);
     }
 
@@ -1246,7 +1300,7 @@ void DrawAISTargets(PaintContext& ctx, const ConfigRecord& config, int32_t scree
     std::sort(g.labels.begin(), g.labels.end());
     const bool roomChecked = !ctx.labels.Bounds().isEmpty();
     const PenAndBrush keep(dc);
-    dc.setPen(SolidPen(static_cast<uint32_t>(config.TextColour), 1));
+    dc.setPen(pens.SolidPen(static_cast<uint32_t>(config.TextColour), 1));
     for (const LabelRank& rank : g.labels) {
         const AIS::AISTarget& t = all[static_cast<size_t>(rank.index)];
         const LabelWriter::Label& label = text.LabelOf(t, nowH, gpsEnabled, config);
@@ -1265,29 +1319,17 @@ void DrawAISTargets(PaintContext& ctx, const ConfigRecord& config, int32_t scree
     }
 }
 
-KeptSizes KeptImageSizes()
+void InstallAisTargetLayer(ChartOverlays::ChartMap& map, InstrumentsState& instruments, const SettingsState& settings)
 {
-    return {HullImages::Count(), LabelWriter::LineCount(), LabelWriter::LabelCount(), Kept().points.size(),
-            HullImages::Bytes() + LabelWriter::Bytes()};
-}
-
-void ForgetKeptImages()
-{
-    Kept().points.forget();
-    HullImages::Forget();
-    LabelWriter::Forget();
-}
-
-void InstallAisTargetLayer(InstrumentsState& instruments, const SettingsState& settings)
-{
-    ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::AisTargets, [&instruments, &settings](PaintContext& ctx) {
+    const auto kept = std::make_shared<KeptImages>();
+    map.SetLayerDrawer(ChartOverlays::LayerId::AisTargets, [&instruments, &settings, kept](PaintContext& ctx) {
         AIS::AisTargetList& list = instruments.Targets;
         const float now = list.Now().timeOfDayH;
         // Hours and minutes of the clock; seconds are dropped.
-        DrawAISTargets(ctx, settings.Config, settings.ScreenHeight, instruments.Running.GpsEnabled, list,
+        DrawAISTargets(ctx, *kept, settings.Config, settings.ScreenHeight, instruments.Running.GpsEnabled, list,
                        std::floor(now * 60.0f + 1e-4f) / 60.0f);
     });
-    ChartOverlays::SetLayerSwitch(ChartOverlays::LayerId::AisTargets, [&running = instruments.Running] {
+    map.SetLayerSwitch(ChartOverlays::LayerId::AisTargets, [&running = instruments.Running] {
         return (running.AisEnabled || running.ReplayActive) && running.AisLayerOn;
     });
 }

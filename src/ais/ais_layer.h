@@ -19,6 +19,7 @@
 #include <QStringList>
 #include <array>
 #include <cstdint>
+#include <memory>
 
 class InstrumentsState;
 class SettingsState;
@@ -75,17 +76,6 @@ QStringList LabelLines(const AIS::AISTarget& t, float nowH, bool gpsEnabled, con
 // an aid's "(AIS Nav Aid)" one step below its name.
 int LabelLineStep(const QPainter& dc);
 
-// The layer: every target of `targets` in list order, with the present time
-// of day `nowH` (hours and minutes; seconds dropped), in `config`'s
-// symbols and labels sized by `screenHeight`, alarmed and ranked by CPA
-// while the GPS is on (`gpsEnabled`). The targets are only read.
-void DrawAISTargets(ChartOverlays::PaintContext& ctx, const ConfigRecord& config, int32_t screenHeight,
-                    bool gpsEnabled, const AIS::AisTargetList& targets, float nowH);
-
-// Drops the hull and label images the layer keeps from one repaint to the
-// next (benchmarks of a first repaint).
-void ForgetKeptImages();
-
 // What the layer keeps from one repaint to the next: only what one of the
 // last two repaints drew (hull images by course, colour and size; label
 // line images by text and colour; each labelled target's lines) and the
@@ -97,11 +87,42 @@ struct KeptSizes {
     int targetPoints = 0;
     qsizetype imageBytes = 0;  // of the hull and line images
 };
-KeptSizes KeptImageSizes();
 
-// Installs the layer's drawer for the target list of `instruments` with
-// `settings`, which both outlive the drawer, and its switch: shown while AIS
-// input or a log replay runs and the instruments' AisLayerOn.
-void InstallAisTargetLayer(InstrumentsState& instruments, const SettingsState& settings);
+// The images, labels, screen points, pens and buffers the layer keeps from
+// one repaint to the next, held by the layer's drawer (or by whoever draws
+// the targets over and over); a repaint with a fresh store draws the same
+// pixels.
+class KeptImages {
+public:
+    KeptImages();
+    ~KeptImages();
+    KeptImages(const KeptImages&) = delete;
+    KeptImages& operator=(const KeptImages&) = delete;
+
+    KeptSizes Sizes() const;
+    // Drops the hull and label images and the screen points (benchmarks of
+    // a first repaint).
+    void Forget();
+
+private:
+    struct Store;
+    std::unique_ptr<Store> store_;
+    friend void DrawAISTargets(ChartOverlays::PaintContext& ctx, KeptImages& kept, const ConfigRecord& config,
+                               int32_t screenHeight, bool gpsEnabled, const AIS::AisTargetList& targets, float nowH);
+};
+
+// The layer: every target of `targets` in list order, with the present time
+// of day `nowH` (hours and minutes; seconds dropped), in `config`'s
+// symbols and labels sized by `screenHeight`, alarmed and ranked by CPA
+// while the GPS is on (`gpsEnabled`), keeping its images in `kept`. The
+// targets are only read.
+void DrawAISTargets(ChartOverlays::PaintContext& ctx, KeptImages& kept, const ConfigRecord& config,
+                    int32_t screenHeight, bool gpsEnabled, const AIS::AisTargetList& targets, float nowH);
+
+// Installs into `map` the layer's drawer for the target list of
+// `instruments` with `settings`, which both outlive the drawer, and its
+// switch: shown while AIS input or a log replay runs and the instruments'
+// AisLayerOn.
+void InstallAisTargetLayer(ChartOverlays::ChartMap& map, InstrumentsState& instruments, const SettingsState& settings);
 
 }  // namespace AisLayer

@@ -6,6 +6,8 @@
 #include "charts/vessel_layers.h"
 #include "core/settings_state.h"
 
+#include <memory>
+
 namespace InstrumentLayers {
 
 namespace {
@@ -18,36 +20,37 @@ constexpr LayerId kLayers[] = {LayerId::OwnVessel, LayerId::AisMark, LayerId::Ai
 
 }  // namespace
 
-void Install(InstrumentsState& instruments, const SettingsState& settings)
+void Install(ChartOverlays::ChartMap& map, InstrumentsState& instruments, const SettingsState& settings)
 {
     const InstrumentReadings& running = instruments.Running;
     const OwnShipPredictionArray& prediction = instruments.OwnShipPrediction;
-    ChartOverlays::SetLayerDrawer(LayerId::OwnVessel, [&running, &prediction, &settings](PaintContext& ctx) {
+    map.SetLayerDrawer(LayerId::OwnVessel, [&running, &prediction, &settings](PaintContext& ctx) {
         VesselLayers::DrawOwnVessel(ctx, settings.Config, settings.ScreenHeight, running.GpsFix, running.GpsCog,
                                     running.GpsFixValid, prediction);
     });
-    ChartOverlays::SetLayerSwitch(LayerId::OwnVessel, [&running] { return running.OwnVesselShown; });
-    ChartOverlays::SetLayerDrawer(LayerId::AisMark,
+    map.SetLayerSwitch(LayerId::OwnVessel, [&running] { return running.OwnVesselShown; });
+    map.SetLayerDrawer(LayerId::AisMark,
                                   [&running](PaintContext& ctx) { ChartOverlays::DrawAisMark(ctx, running.AisMark); });
-    ChartOverlays::SetLayerSwitch(LayerId::AisMark, [&running] { return running.AisMarkOn; });
-    AisLayer::InstallAisTargetLayer(instruments, settings);
-    ChartOverlays::SetLayerDrawer(LayerId::ReplayVessel, [&running, &settings](PaintContext& ctx) {
+    map.SetLayerSwitch(LayerId::AisMark, [&running] { return running.AisMarkOn; });
+    AisLayer::InstallAisTargetLayer(map, instruments, settings);
+    map.SetLayerDrawer(LayerId::ReplayVessel, [&running, &settings](PaintContext& ctx) {
         float cog = running.GpsCog;  // brought down here, not in the record
         VesselLayers::DrawInBoat(ctx, settings.Config, settings.ScreenHeight, running.GpsFix, cog);
     });
-    ChartOverlays::SetLayerSwitch(LayerId::ReplayVessel, [&running] { return running.ReplayActive; });
-    ChartOverlays::SetLayerDrawer(LayerId::TrackFile, [&running, &settings](PaintContext& ctx) {
-        ChartOverlays::DrawTrackFile(ctx, running.TrackName, settings.Config);
+    map.SetLayerSwitch(LayerId::ReplayVessel, [&running] { return running.ReplayActive; });
+    const auto trackFile = std::make_shared<ChartOverlays::TrackFileReading>();
+    map.SetLayerDrawer(LayerId::TrackFile, [&running, &settings, trackFile](PaintContext& ctx) {
+        ChartOverlays::DrawTrackFile(ctx, running.TrackName, settings.Config, trackFile.get());
     });
-    ChartOverlays::SetLayerSwitch(LayerId::TrackFile,
+    map.SetLayerSwitch(LayerId::TrackFile,
                                   [&running] { return running.ReplayActive || running.OwnVesselShown; });
 }
 
-void Remove()
+void Remove(ChartOverlays::ChartMap& map)
 {
     for (LayerId id : kLayers) {
-        ChartOverlays::SetLayerDrawer(id, {});
-        ChartOverlays::SetLayerSwitch(id, {});
+        map.SetLayerDrawer(id, {});
+        map.SetLayerSwitch(id, {});
     }
 }
 

@@ -7,11 +7,14 @@
 // installed by the instrument loop's runner (Instruments::InstallGpsTrackLayer).
 class InstrumentsState;
 class SettingsState;
+namespace ChartOverlays {
+class ChartMap;
+}
 
 namespace InstrumentLayers {
 
-// Installs the drawers and switches; `instruments` and `settings` outlive
-// them (Remove takes them away first):
+// Installs the drawers and switches into `map`; `instruments` and
+// `settings` outlive them (Remove takes them away first):
 // - own vessel, while OwnVesselShown: the vessel at the fix (as last known
 //   while GpsFixValid is false), its range rings and OwnShipPrediction;
 // - AIS mark, while AisMarkOn: a red circle at AisMark;
@@ -19,9 +22,9 @@ namespace InstrumentLayers {
 // - replayed vessel, while ReplayActive: the vessel at the fix;
 // - recorded track, while ReplayActive or OwnVesselShown: the track file
 //   TrackName.
-void Install(InstrumentsState& instruments, const SettingsState& settings);
-// Takes the drawers and switches away (the owner may go before the next
-// chart window installs its own).
-void Remove();
+void Install(ChartOverlays::ChartMap& map, InstrumentsState& instruments, const SettingsState& settings);
+// Takes the drawers and switches away from `map` (the owner may go before
+// the map).
+void Remove(ChartOverlays::ChartMap& map);
 
 }  // namespace InstrumentLayers

@@ -6,13 +6,13 @@
 #include "platform/messages.h"
 #include "platform/program_folder.h"
 
-#include <QAtomicInteger>
 #include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QRegularExpression>
+#include <QUuid>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -47,8 +47,8 @@ class ChartDb {
 public:
     explicit ChartDb(const QString& path)
     {
-        static QAtomicInteger<int> serial = 0;
-        name_ = QStringLiteral("quorvel-chartdb-%1").arg(serial.fetchAndAddRelaxed(1));
+        // A name of its own among the open connections, whichever thread.
+        name_ = QStringLiteral("quorvel-chartdb-%1").arg(QUuid::createUuid().toString(QUuid::WithoutBraces));
         if (!QFileInfo(path).isFile()) {
             error_ = errorText(QString::number(kFileNotFound),
                                QStringLiteral("Chart database not found: %1").arg(path));
@@ -336,8 +336,8 @@ std::optional<QString> ChartDatabasePath(const QString& areaName)
 
 std::optional<QString> CreateChartDatabase(const QString& path)
 {
-    static QAtomicInteger<int> serial = 0;
-    const QString name = QStringLiteral("quorvel-chartdb-create-%1").arg(serial.fetchAndAddRelaxed(1));
+    const QString name =
+        QStringLiteral("quorvel-chartdb-create-%1").arg(QUuid::createUuid().toString(QUuid::WithoutBraces));
     std::optional<QString> error;
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);

@@ -40,74 +40,6 @@ int screenPixel(double v)
     return static_cast<int>(std::floor(std::clamp(v, -kLimit, kLimit)));
 }
 
-std::vector<Layer>& layers()
-{
-    static std::vector<Layer> list = [] {
-        using S = const SettingsState&;
-        using V = const ChartViewState&;
-        auto always = [](S, V) { return true; };
-        // The instruments' layers read the switch their subsystem installs
-        // with the drawer (SetLayerSwitch); off until then.
-        auto off = [](S, V) { return false; };
-        std::vector<Layer> l = {
-            {LayerId::RouteLegs, QStringLiteral("Route"), always, {}},
-            {LayerId::RouteConnections, QStringLiteral("Route connections"), always, {}},
-            {LayerId::Cursor, QStringLiteral("Cursor"), [](S s, V) { return !s.Config.MouseAttached; }, {}},
-            {LayerId::CursorPanel, QStringLiteral("Cursor position"), always, {}},
-            {LayerId::Waypoints, QStringLiteral("Waypoints"), [](S s, V) { return s.Config.ShowWaypoints == 1.0f; }, {}},
-            {LayerId::TideStations,
-             QStringLiteral("Tide-height stations"),
-             [](S s, V) { return s.Config.ShowTideHeights; },
-             {}},
-            {LayerId::CourseOverGround, QStringLiteral("Course over ground"), [](S, V v) { return v.ShowCog; }, {}},
-            {LayerId::OwnVessel, QStringLiteral("Own vessel"), off, {}},
-            {LayerId::Highlight, QStringLiteral("Highlight"), [](S, V v) { return v.HighlightOn; }, {}},
-            {LayerId::AisMark, QStringLiteral("AIS mark"), off, {}},
-            {LayerId::UserSites, QStringLiteral("Dive sites"), [](S s, V) { return s.Config.ShowUserWrecksLayer; }, {}},
-            {LayerId::Wrecks, QStringLiteral("Wrecks"), [](S s, V) { return s.Config.ShowWrecksLayer; }, {}},
-            {LayerId::Obstructions,
-             QStringLiteral("Obstructions"),
-             [](S s, V) { return s.Config.ShowObstructionsLayer; },
-             {}},
-            {LayerId::ChartBoundaries,
-             QStringLiteral("Chart boundaries"),
-             [](S s, V) { return s.Config.ShowChartBoundaries; },
-             {}},
-            {LayerId::Hazards, QStringLiteral("Hazard area"), always, {}},
-            {LayerId::TidalStreams,
-             QStringLiteral("Tidal streams"),
-             [](S s, V) { return s.Config.ShowStreams == 1.0f; },
-             {}},
-            {LayerId::HarmonicStreams,
-             QStringLiteral("Harmonic streams"),
-             [](S s, V) { return s.Config.ShowStreams == 1.0f; },
-             {}},
-            {LayerId::Wind, QStringLiteral("Wind"), [](S s, V) { return s.Config.ShowWind; }, {}},
-            {LayerId::AisTargets, QStringLiteral("AIS targets"), off, {}},
-            {LayerId::ReplayVessel, QStringLiteral("Replayed vessel"), off, {}},
-            {LayerId::GpsTrack, QStringLiteral("GPS track"), off, {}},
-            {LayerId::TrackFile, QStringLiteral("Recorded track"), off, {}},
-            // Drawn while the route owner shows a passage along the route
-            // (RouteLayers::InstallRouteLayers).
-            {LayerId::RouteResults, QStringLiteral("Course to steer"), always, {}},
-            {LayerId::Dividers,
-             QStringLiteral("Dividers"),
-             [](S, V v) { return v.DividersZero.lat != 0.0f && v.DividersMode; },
-             {}},
-        };
-        return l;
-    }();
-    return list;
-}
-
-ViewGeometry& lastView()
-{
-    static ViewGeometry v;
-    return v;
-}
-int lastU = 1;
-std::vector<PlacedLabel> lastLabels;
-
 // A red circle of radius 2u around a screen point, pen 3 pixels wide.
 void redCircle(PaintContext& ctx, QPoint p)
 {
@@ -118,25 +50,20 @@ void redCircle(PaintContext& ctx, QPoint p)
     PolyDeclares::RestorePen(ctx.dc);
 }
 
-// The recorded track as last read. The recorder appends to the file while it
-// is shown, so a repaint reads it again only when its size or time of change
-// differs from the last reading.
-const Records::RecordFileContents& trackFileContents(const QString& path)
+// The recorded track as last read into `kept`: read again only when its
+// name, size or time of change differs from the last reading.
+const Records::RecordFileContents& trackFileContents(const QString& path, TrackFileReading& kept)
 {
-    static QString readPath;
-    static qint64 readSize = -1;
-    static QDateTime readModified;
-    static Records::RecordFileContents contents;
     const QFileInfo info(path);
     const qint64 size = info.exists() ? info.size() : -1;
     const QDateTime modified = info.lastModified();
-    if (path != readPath || size != readSize || modified != readModified) {
-        contents = Records::ReadRecordFile(path, kTrackRecordBytes);
-        readPath = path;
-        readSize = size;
-        readModified = modified;
+    if (path != kept.path || size != kept.size || modified != kept.modified) {
+        kept.contents = Records::ReadRecordFile(path, kTrackRecordBytes);
+        kept.path = path;
+        kept.size = size;
+        kept.modified = modified;
     }
-    return contents;
+    return kept.contents;
 }
 
 }  // namespace
@@ -226,34 +153,91 @@ int SymbolUnit(const ViewGeometry& view)
     return roundEven(u0 / (static_cast<double>(view.visibleArea.width()) / view.imageWidth));
 }
 
-const std::vector<Layer>& Layers() { return layers(); }
-
-void SetLayerDrawer(LayerId id, Drawer draw)
+ChartMap::ChartMap()
 {
-    for (Layer& l : layers()) {
-        if (l.id == id)
-            l.draw = std::move(draw);
-    }
+    using S = const SettingsState&;
+    using V = const ChartViewState&;
+    auto always = [](S, V) { return true; };
+    // The instruments' layers read the switch their subsystem installs
+    // with the drawer (SetLayerSwitch); off until then.
+    auto off = [](S, V) { return false; };
+    layers_ = {
+        {LayerId::RouteLegs, QStringLiteral("Route"), always, {}},
+        {LayerId::RouteConnections, QStringLiteral("Route connections"), always, {}},
+        {LayerId::Cursor, QStringLiteral("Cursor"), [](S s, V) { return !s.Config.MouseAttached; }, {}},
+        {LayerId::CursorPanel, QStringLiteral("Cursor position"), always, {}},
+        {LayerId::Waypoints, QStringLiteral("Waypoints"), [](S s, V) { return s.Config.ShowWaypoints == 1.0f; }, {}},
+        {LayerId::TideStations,
+         QStringLiteral("Tide-height stations"),
+         [](S s, V) { return s.Config.ShowTideHeights; },
+         {}},
+        {LayerId::CourseOverGround, QStringLiteral("Course over ground"), [](S, V v) { return v.ShowCog; }, {}},
+        {LayerId::OwnVessel, QStringLiteral("Own vessel"), off, {}},
+        {LayerId::Highlight, QStringLiteral("Highlight"), [](S, V v) { return v.HighlightOn; }, {}},
+        {LayerId::AisMark, QStringLiteral("AIS mark"), off, {}},
+        {LayerId::UserSites, QStringLiteral("Dive sites"), [](S s, V) { return s.Config.ShowUserWrecksLayer; }, {}},
+        {LayerId::Wrecks, QStringLiteral("Wrecks"), [](S s, V) { return s.Config.ShowWrecksLayer; }, {}},
+        {LayerId::Obstructions,
+         QStringLiteral("Obstructions"),
+         [](S s, V) { return s.Config.ShowObstructionsLayer; },
+         {}},
+        {LayerId::ChartBoundaries,
+         QStringLiteral("Chart boundaries"),
+         [](S s, V) { return s.Config.ShowChartBoundaries; },
+         {}},
+        {LayerId::Hazards, QStringLiteral("Hazard area"), always, {}},
+        {LayerId::TidalStreams,
+         QStringLiteral("Tidal streams"),
+         [](S s, V) { return s.Config.ShowStreams == 1.0f; },
+         {}},
+        {LayerId::HarmonicStreams,
+         QStringLiteral("Harmonic streams"),
+         [](S s, V) { return s.Config.ShowStreams == 1.0f; },
+         {}},
+        {LayerId::Wind, QStringLiteral("Wind"), [](S s, V) { return s.Config.ShowWind; }, {}},
+        {LayerId::AisTargets, QStringLiteral("AIS targets"), off, {}},
+        {LayerId::ReplayVessel, QStringLiteral("Replayed vessel"), off, {}},
+        {LayerId::GpsTrack, QStringLiteral("GPS track"), off, {}},
+        {LayerId::TrackFile, QStringLiteral("Recorded track"), off, {}},
+        // Drawn while the route owner shows a passage along the route
+        // (RouteLayers::InstallRouteLayers).
+        {LayerId::RouteResults, QStringLiteral("Course to steer"), always, {}},
+        {LayerId::Dividers,
+         QStringLiteral("Dividers"),
+         [](S, V v) { return v.DividersZero.lat != 0.0f && v.DividersMode; },
+         {}},
+    };
 }
 
-void SetLayerSwitch(LayerId id, std::function<bool()> shown)
+Layer* ChartMap::find(LayerId id)
 {
-    for (Layer& l : layers()) {
-        if (l.id != id)
-            continue;
-        if (shown)
-            l.shown = [shown = std::move(shown)](const SettingsState&, const ChartViewState&) { return shown(); };
-        else
-            l.shown = [](const SettingsState&, const ChartViewState&) { return false; };
-    }
+    for (Layer& l : layers_)
+        if (l.id == id)
+            return &l;
+    return nullptr;
 }
 
-void SetLayerReserve(LayerId id, Drawer reserve)
+void ChartMap::SetLayerDrawer(LayerId id, Drawer draw)
 {
-    for (Layer& l : layers()) {
-        if (l.id == id)
-            l.reserve = std::move(reserve);
-    }
+    if (Layer* l = find(id))
+        l->draw = std::move(draw);
+}
+
+void ChartMap::SetLayerSwitch(LayerId id, std::function<bool()> shown)
+{
+    Layer* l = find(id);
+    if (!l)
+        return;
+    if (shown)
+        l->shown = [shown = std::move(shown)](const SettingsState&, const ChartViewState&) { return shown(); };
+    else
+        l->shown = [](const SettingsState&, const ChartViewState&) { return false; };
+}
+
+void ChartMap::SetLayerReserve(LayerId id, Drawer reserve)
+{
+    if (Layer* l = find(id))
+        l->reserve = std::move(reserve);
 }
 
 bool SkippedDuringPress(LayerId id)
@@ -296,8 +280,8 @@ void StoreViewExtent(ChartViewState& chartView, const ViewGeometry& view)
     chartView.Visible.RightLon = e.rightLon;
 }
 
-PaintResult PaintOverlays(QPainter& dc, const ViewGeometry& view, const SettingsState& settings,
-                          const ChartViewState& chartView, bool pressInProgress, LabelSpaceMemory* labelMemory)
+PaintResult ChartMap::Paint(QPainter& dc, const ViewGeometry& view, const SettingsState& settings,
+                            const ChartViewState& chartView, bool pressInProgress, LabelSpaceMemory* labelMemory)
 {
     PaintResult result;
     if (!chartView.OverlaysOn)
@@ -309,8 +293,8 @@ PaintResult PaintOverlays(QPainter& dc, const ViewGeometry& view, const Settings
     const QRect image = view.ImageOnScreen();
     LabelSpace labels(image, labelMemory);
     PaintContext ctx{dc, view, SymbolUnit(view), labels};
-    lastView() = view;
-    lastU = ctx.u;
+    lastView_ = view;
+    lastU_ = ctx.u;
 
     dc.save();
     dc.setClipRect(image, Qt::IntersectClip);
@@ -340,12 +324,12 @@ PaintResult PaintOverlays(QPainter& dc, const ViewGeometry& view, const Settings
             result.failures.push_back({layer.name, QStringLiteral("unknown failure")});
         }
     };
-    for (const Layer& layer : layers())
+    for (const Layer& layer : layers_)
         run(layer, layer.reserve);
-    for (const Layer& layer : layers())
+    for (const Layer& layer : layers_)
         run(layer, layer.draw);
     dc.restore();
-    lastLabels = labels.Placed();
+    lastLabels_ = labels.Placed();
     return result;
 }
 
@@ -360,13 +344,9 @@ void ReportFailuresLater(const std::vector<LayerFailure>& failures)
     }
 }
 
-const ViewGeometry& LastView() { return lastView(); }
-int LastSymbolUnit() { return lastU; }
-const std::vector<PlacedLabel>& LastLabels() { return lastLabels; }
-
-void InstallChartLayers(const ChartViewState& chartView)
+void InstallChartLayers(ChartMap& map, const ChartViewState& chartView)
 {
-    SetLayerDrawer(LayerId::Highlight, [&chartView](PaintContext& ctx) { DrawHighlight(ctx, chartView.Highlight); });
+    map.SetLayerDrawer(LayerId::Highlight, [&chartView](PaintContext& ctx) { DrawHighlight(ctx, chartView.Highlight); });
 }
 
 void DrawHighlight(PaintContext& ctx, const CMQuorvel1::Position& highlight)
@@ -381,10 +361,10 @@ void DrawAisMark(PaintContext& ctx, const CMQuorvel1::Position& mark)
         redCircle(ctx, p);
 }
 
-void InstallChartBoundaryLayer(const SeaAreaState& area, const ConfigRecord& config)
+void InstallChartBoundaryLayer(ChartMap& map, const SeaAreaState& area, const ConfigRecord& config)
 {
-    SetLayerDrawer(LayerId::ChartBoundaries,
-                   [&area, &config](PaintContext& ctx) { DrawChartBoundaries(ctx, area.ChartTable, config); });
+    map.SetLayerDrawer(LayerId::ChartBoundaries,
+                       [&area, &config](PaintContext& ctx) { DrawChartBoundaries(ctx, area.ChartTable, config); });
 }
 
 void DrawChartBoundaries(PaintContext& ctx, const QVector<GeoTiffChartDeclares::ChartCalibration>& chartTable,
@@ -437,12 +417,13 @@ void DrawChartBoundaries(PaintContext& ctx, const QVector<GeoTiffChartDeclares::
     ctx.dc.setFont(before);
 }
 
-void DrawTrackFile(PaintContext& ctx, const QString& trackName, const ConfigRecord& config)
+void DrawTrackFile(PaintContext& ctx, const QString& trackName, const ConfigRecord& config, TrackFileReading* kept)
 {
     const QString name = Records::TrimNull(trackName).trimmed();
     if (name.isEmpty())
         return;
-    const Records::RecordFileContents& file = trackFileContents(name);
+    TrackFileReading once;
+    const Records::RecordFileContents& file = trackFileContents(name, kept ? *kept : once);
     const qsizetype n = file.records.size();
     if (!file.ok() || n == 0)
         return;

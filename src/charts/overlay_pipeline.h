@@ -2,16 +2,18 @@
 // The overlays of the chart, drawn after the chart image on every repaint
 // into any QPainter (the viewer, a printer, an image in a test).
 //
-// The layers are painted in one fixed order, kept in the list below. Each
-// layer has its switch (a field of the configuration of the settings the
-// repaint is handed, or of the chart view it is handed; the instruments'
-// layers read the switch their subsystem installs, SetLayerSwitch) and a
-// drawer; a drawer is installed by the subsystem that owns the layer
-// (SetLayerDrawer) with the owners it reads, and a layer without one draws
-// nothing. A repaint only reads. Each drawer runs between a save and a
-// restore of the painter; a drawer that throws is caught, the failure is
-// returned to the caller, and the following layers still draw. Nothing here
-// shows a message or runs the event loop.
+// A chart map (ChartMap) holds the layers in one fixed order, kept in the
+// list below. Each layer has its switch (a field of the configuration of
+// the settings the repaint is handed, or of the chart view it is handed;
+// the instruments' layers read the switch their subsystem installs,
+// ChartMap::SetLayerSwitch) and a drawer; a drawer is installed into the
+// map by the subsystem that owns the layer (ChartMap::SetLayerDrawer) with
+// the owners it reads and the caches it keeps from one repaint to the
+// next, and a layer without one draws nothing. A repaint only reads. Each
+// drawer runs between a save and a restore of the painter; a drawer that
+// throws is caught, the failure is returned to the caller, and the
+// following layers still draw. Nothing here shows a message or runs the
+// event loop.
 //
 // Nothing is drawn outside the chart image: the painter is clipped to the
 // image as it lies on screen, and labels are placed only where they fit
@@ -20,8 +22,10 @@
 #include "charts/label_space.h"
 #include "charts/position_grid.h"
 #include "core/chart_view_state.h"
+#include "core/records.h"
 #include "core/settings_state.h"
 
+#include <QDateTime>
 #include <QPainter>
 #include <QPoint>
 #include <QRect>
@@ -137,20 +141,6 @@ struct Layer {
     Drawer reserve = {};
 };
 
-// The layers in drawing order.
-const std::vector<Layer>& Layers();
-// Installs (or, with an empty drawer, removes) the drawer of a layer.
-void SetLayerDrawer(LayerId id, Drawer draw);
-// Installs the switch of one of the instruments' layers (own vessel, AIS
-// mark, AIS targets, replayed vessel, GPS track, recorded track), which the
-// subsystem that draws it installs with its drawer and reads from the owner
-// it was installed with; such a layer is off until then, and again with an
-// empty switch.
-void SetLayerSwitch(LayerId id, std::function<bool()> shown);
-// Installs (or removes) what a layer marks in the label space before the
-// layers draw.
-void SetLayerReserve(LayerId id, Drawer reserve);
-
 struct LayerFailure {
     QString layer;
     QString reason;
@@ -175,20 +165,76 @@ ViewExtent ViewExtentOf(const ViewGeometry& view);
 // changes, never in a paint.
 void StoreViewExtent(ChartViewState& chartView, const ViewGeometry& view);
 
-// One repaint's overlays: stops at once while chartView.OverlaysOn is
-// false; otherwise computes the symbol unit, selects the label font
-// ("Arial", settings.Config.TextSize), lets every shown layer mark its
-// symbols in the label space and then draws every shown layer in order.
-// A repaint changes no record and writes nothing to disk: the chart window
-// stores the visible area when the view settles.
-// While a mouse button is held on the chart (`pressInProgress`) the slower
-// layers that a drag does not move (own vessel, dive sites, wrecks,
-// obstructions, chart boundaries, streams, wind, AIS targets) are left out.
-// A window that repaints over and over hands its `labelMemory`, the room
-// its label bitmaps are worked out in from one repaint to the next.
-PaintResult PaintOverlays(QPainter& dc, const ViewGeometry& view, const SettingsState& settings,
-                          const ChartViewState& chartView, bool pressInProgress = false,
-                          LabelSpaceMemory* labelMemory = nullptr);
+// The recorded track file as the track layer last read it. The recorder
+// appends to the file while it is shown, so the file is read again only
+// when its name, size or time of change differs from the last reading.
+struct TrackFileReading {
+    QString path;
+    qint64 size = -1;
+    QDateTime modified;
+    Records::RecordFileContents contents;
+};
+
+// The chart's overlays: the layers in their fixed order, each with its
+// switch, its drawer and what it reserves in the label space, and what the
+// last paint left (its view, symbol unit and labels). Each drawer keeps its
+// own caches, so two maps draw apart from each other: the chart window
+// holds one, and a test or a printout may make its own and paint it onto
+// any QPainter.
+class ChartMap {
+public:
+    // The layers in drawing order, without drawers; the instruments'
+    // layers are off until their subsystem installs their switches.
+    ChartMap();
+    ChartMap(const ChartMap&) = delete;
+    ChartMap& operator=(const ChartMap&) = delete;
+
+    // The layers in drawing order.
+    const std::vector<Layer>& Layers() const { return layers_; }
+    // Installs (or, with an empty drawer, removes) the drawer of a layer,
+    // and with it the caches the old drawer kept.
+    void SetLayerDrawer(LayerId id, Drawer draw);
+    // Installs the switch of one of the instruments' layers (own vessel, AIS
+    // mark, AIS targets, replayed vessel, GPS track, recorded track), which
+    // the subsystem that draws it installs with its drawer and reads from
+    // the owner it was installed with; such a layer is off until then, and
+    // again with an empty switch.
+    void SetLayerSwitch(LayerId id, std::function<bool()> shown);
+    // Installs (or removes) what a layer marks in the label space before
+    // the layers draw.
+    void SetLayerReserve(LayerId id, Drawer reserve);
+
+    // One repaint's overlays: stops at once while chartView.OverlaysOn is
+    // false; otherwise computes the symbol unit, selects the label font
+    // ("Arial", settings.Config.TextSize), lets every shown layer mark its
+    // symbols in the label space and then draws every shown layer in order.
+    // A repaint changes no record and writes nothing to disk: the chart window
+    // stores the visible area when the view settles.
+    // While a mouse button is held on the chart (`pressInProgress`) the slower
+    // layers that a drag does not move (own vessel, dive sites, wrecks,
+    // obstructions, chart boundaries, streams, wind, AIS targets) are left out.
+    // A window that repaints over and over hands its `labelMemory`, the room
+    // its label bitmaps are worked out in from one repaint to the next.
+    PaintResult Paint(QPainter& dc, const ViewGeometry& view, const SettingsState& settings,
+                      const ChartViewState& chartView, bool pressInProgress = false,
+                      LabelSpaceMemory* labelMemory = nullptr);
+
+    // The geometry and symbol unit of the last paint, for code that runs
+    // outside a paint.
+    const ViewGeometry& LastView() const { return lastView_; }
+    int LastSymbolUnit() const { return lastU_; }
+    // The labels placed by the last paint, in placing order.
+    const std::vector<PlacedLabel>& LastLabels() const { return lastLabels_; }
+
+private:
+    Layer* find(LayerId id);
+
+    std::vector<Layer> layers_;
+    ViewGeometry lastView_;
+    int lastU_ = 1;
+    std::vector<PlacedLabel> lastLabels_;
+};
+
 // The layers a repaint leaves out while a button is held.
 bool SkippedDuringPress(LayerId id);
 
@@ -196,30 +242,25 @@ bool SkippedDuringPress(LayerId id);
 // loop after the repaint, never inside it.
 void ReportFailuresLater(const std::vector<LayerFailure>& failures);
 
-// The geometry and symbol unit of the last repaint, for code that runs
-// outside a repaint.
-const ViewGeometry& LastView();
-int LastSymbolUnit();
-// The labels placed by the last repaint, in placing order.
-const std::vector<PlacedLabel>& LastLabels();
-
-// Installs the drawer of this library's own layer, the highlight; it reads
-// `chartView`, which outlives it.
-void InstallChartLayers(const ChartViewState& chartView);
+// Installs into `map` the drawer of this library's own layer, the
+// highlight; it reads `chartView`, which outlives it.
+void InstallChartLayers(ChartMap& map, const ChartViewState& chartView);
 
 // Installs the drawer of the chart boundaries: the outlines of the charts
-// of the area's chart table that lie on the chart shown. It reads `area`
-// and `config`, which outlive it.
-void InstallChartBoundaryLayer(const SeaAreaState& area, const ConfigRecord& config);
+// of the area's chart table that lie on the chart shown, into `map`. It
+// reads `area` and `config`, which outlive it.
+void InstallChartBoundaryLayer(ChartMap& map, const SeaAreaState& area, const ConfigRecord& config);
 
 // Drawers of this library's own layers, exposed for tests, and of the AIS
 // mark (a red circle at `mark`, inside the viewer only) and the recorded
 // track (the records of the track file `trackName` joined in
-// config.TrackColour), which the instruments install.
+// config.TrackColour, read again only when the file changed since `kept`
+// was last read, and every time without it), which the instruments install.
 void DrawChartBoundaries(PaintContext& ctx, const QVector<GeoTiffChartDeclares::ChartCalibration>& chartTable,
                          const ConfigRecord& config);
 void DrawHighlight(PaintContext& ctx, const CMQuorvel1::Position& highlight);
 void DrawAisMark(PaintContext& ctx, const CMQuorvel1::Position& mark);
-void DrawTrackFile(PaintContext& ctx, const QString& trackName, const ConfigRecord& config);
+void DrawTrackFile(PaintContext& ctx, const QString& trackName, const ConfigRecord& config,
+                   TrackFileReading* kept = nullptr);
 
 }  // namespace ChartOverlays

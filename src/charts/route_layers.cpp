@@ -22,12 +22,6 @@ constexpr uint32_t kBlack = 0x000000;
 constexpr int kCogMarkerRadius = 6;
 constexpr int kTrackEndRadius = 4;
 
-WindAtPoint& windAtPoint()
-{
-    static WindAtPoint draw;
-    return draw;
-}
-
 // Strictly inside the chart: a point on an edge is outside.
 bool insideChart(const GeoTiffChartDeclares::ChartCalibration& c, float lat, float lon)
 {
@@ -59,10 +53,10 @@ void segment(PaintContext& ctx, QPoint a, QPoint b, uint32_t colour, int width)
     ChartOverlays::DrawArrow(ctx.dc, a.x(), a.y(), b.x(), b.y(), ChartOverlays::kPlainLine, colour, width);
 }
 
-void windAt(PaintContext& ctx, const ConfigRecord& config, const RouteLeg& point)
+void windAt(PaintContext& ctx, const ConfigRecord& config, const WindAtPoint& windAtPoint, const RouteLeg& point)
 {
-    if (config.ShowWindOverRoute && windAtPoint())
-        windAtPoint()(ctx, point.Start, point.WindDirection);
+    if (config.ShowWindOverRoute && windAtPoint)
+        windAtPoint(ctx, point.Start, point.WindDirection);
 }
 
 // A cleared entry of a construction track (every entry of a discarded
@@ -90,9 +84,7 @@ QString RoutePointLabel(qsizetype index, const QString& name)
     return index == 0 ? QStringLiteral("Start") : QStringLiteral("Waypoint %1").arg(index + 1);
 }
 
-void SetWindAtRoutePoint(WindAtPoint draw) { windAtPoint() = std::move(draw); }
-
-void DrawRoute(PaintContext& ctx, const RouteState& route, const ConfigRecord& config)
+void DrawRoute(PaintContext& ctx, const RouteState& route, const ConfigRecord& config, const WindAtPoint& windAtPoint)
 {
     if (route.Route.isEmpty())
         return;
@@ -103,7 +95,7 @@ void DrawRoute(PaintContext& ctx, const RouteState& route, const ConfigRecord& c
         circle(ctx.dc, p, r, 2, kRed);
         ChartOverlays::WriteLabel(ctx, RoutePointLabel(0, start.StartName), p, config.WaypointTextSize, kBlack,
                                   ChartOverlays::LabelRule::Placed, nameClearance(r), true);
-        windAt(ctx, config, start);
+        windAt(ctx, config, windAtPoint, start);
     }
     for (qsizetype i = 1; i < route.Route.size(); ++i) {
         const RouteLeg& point = route.Route[i];
@@ -114,7 +106,7 @@ void DrawRoute(PaintContext& ctx, const RouteState& route, const ConfigRecord& c
         if (inViewer(ctx, p))
             ChartOverlays::WriteLabel(ctx, RoutePointLabel(i, point.StartName), p, config.WaypointTextSize,
                                       kBlack, ChartOverlays::LabelRule::Placed, nameClearance(r), true);
-        windAt(ctx, config, point);
+        windAt(ctx, config, windAtPoint, point);
     }
 }
 
@@ -205,20 +197,21 @@ void DrawRouteResults(PaintContext& ctx, const RouteState& route, const ChartVie
     PolyDeclares::RestorePen(ctx.dc);
 }
 
-void InstallRouteLayers(const RouteState& route, const ConfigRecord& config, const ChartViewState& chartView)
+void InstallRouteLayers(ChartOverlays::ChartMap& map, const RouteState& route, const ConfigRecord& config,
+                        const ChartViewState& chartView, WindAtPoint windAtPoint)
 {
     using ChartOverlays::LayerId;
-    ChartOverlays::SetLayerDrawer(LayerId::RouteLegs,
-                                  [&route, &config](PaintContext& ctx) { DrawRoute(ctx, route, config); });
-    ChartOverlays::SetLayerReserve(LayerId::RouteLegs, [&route](PaintContext& ctx) { BlockRoutePoints(ctx, route); });
-    ChartOverlays::SetLayerDrawer(LayerId::RouteConnections,
-                                  [&route](PaintContext& ctx) { DrawRouteConnections(ctx, route); });
-    ChartOverlays::SetLayerDrawer(LayerId::CourseOverGround, [&route, &config, &chartView](PaintContext& ctx) {
+    map.SetLayerDrawer(LayerId::RouteLegs, [&route, &config, windAtPoint = std::move(windAtPoint)](PaintContext& ctx) {
+        DrawRoute(ctx, route, config, windAtPoint);
+    });
+    map.SetLayerReserve(LayerId::RouteLegs, [&route](PaintContext& ctx) { BlockRoutePoints(ctx, route); });
+    map.SetLayerDrawer(LayerId::RouteConnections, [&route](PaintContext& ctx) { DrawRouteConnections(ctx, route); });
+    map.SetLayerDrawer(LayerId::CourseOverGround, [&route, &config, &chartView](PaintContext& ctx) {
         DrawCOG(ctx, route, config, chartView);
     });
     // The computed tracks belong to a passage along the route, not to a
     // course over ground.
-    ChartOverlays::SetLayerDrawer(LayerId::RouteResults, [&route, &chartView](PaintContext& ctx) {
+    map.SetLayerDrawer(LayerId::RouteResults, [&route, &chartView](PaintContext& ctx) {
         if (route.Shown().kind == ShownCalculation::Route)
             DrawRouteResults(ctx, route, chartView);
     });

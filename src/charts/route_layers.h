@@ -24,10 +24,19 @@
 
 namespace RouteLayers {
 
+// The wind symbol at a route point (its position, the wind's true
+// direction), drawn while the configuration's ShowWindOverRoute is on. The
+// wind layer's code makes it (WindLayer::RoutePointWind); nothing is drawn
+// without it.
+using WindAtPoint =
+    std::function<void(ChartOverlays::PaintContext&, const CMQuorvel1::Position& at, float windDirection)>;
+
 // Each draws from `route` in the styles of the configuration `config` (the
 // animation's read-out and the vectors' switch from `chartView`) and
-// changes nothing in any. A point's name keeps clear of its circle.
-void DrawRoute(ChartOverlays::PaintContext& ctx, const RouteState& route, const ConfigRecord& config);
+// changes nothing in any. A point's name keeps clear of its circle, and
+// `windAtPoint` draws the wind at each point.
+void DrawRoute(ChartOverlays::PaintContext& ctx, const RouteState& route, const ConfigRecord& config,
+               const WindAtPoint& windAtPoint = {});
 // Marks the circles DrawRoute draws in the repaint's label space, so that
 // no label lies over a route point.
 void BlockRoutePoints(ChartOverlays::PaintContext& ctx, const RouteState& route);
@@ -41,18 +50,12 @@ void DrawRouteResults(ChartOverlays::PaintContext& ctx, const RouteState& route,
 // another.
 QString RoutePointLabel(qsizetype index, const QString& name);
 
-// The wind symbol at a route point (its position, the wind's true
-// direction), drawn while the configuration's ShowWindOverRoute is on. Installed by the
-// wind layer's code; nothing is drawn without it.
-using WindAtPoint =
-    std::function<void(ChartOverlays::PaintContext&, const CMQuorvel1::Position& at, float windDirection)>;
-void SetWindAtRoutePoint(WindAtPoint draw);
-
 // Installs the drawers of the route, leg, course-over-ground and
-// course-to-steer layers of `route` into the chart overlays, and the route
-// points' room in the label space; they draw in the styles `config` (the
-// settings' Config) holds at each repaint. `route`, `config` and
-// `chartView` outlive them.
-void InstallRouteLayers(const RouteState& route, const ConfigRecord& config, const ChartViewState& chartView);
+// course-to-steer layers of `route` into `map`, and the route points' room
+// in the label space; they draw in the styles `config` (the settings'
+// Config) holds at each repaint, the route's points with `windAtPoint`.
+// `route`, `config` and `chartView` outlive them.
+void InstallRouteLayers(ChartOverlays::ChartMap& map, const RouteState& route, const ConfigRecord& config,
+                        const ChartViewState& chartView, WindAtPoint windAtPoint = {});
 
 }  // namespace RouteLayers

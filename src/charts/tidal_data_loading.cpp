@@ -12,12 +12,6 @@
 namespace GeoTiffChartDeclares {
 
 namespace {
-WaypointReader& waypointReader()
-{
-    static WaypointReader reader;
-    return reader;
-}
-
 QString tsFolder() { return Platform::ProgramFolder() + QStringLiteral("/TS/"); }
 }  // namespace
 
@@ -115,16 +109,14 @@ QString WaypointFilePath(const QString& folder, const QString& fileName)
     return folder + QLatin1Char('/') + name;
 }
 
-void SetWaypointReader(WaypointReader reader) { waypointReader() = std::move(reader); }
-
-void LoadWaypoints(ConfigRecord& config)
+void LoadWaypoints(ConfigRecord& config, const WaypointReader& reader)
 {
     config.WaypointFolder = Records::TrimNull(config.WaypointFolder).trimmed();
     config.WaypointFile = Records::TrimNull(config.WaypointFile).trimmed();
-    if (!waypointReader())
-        return;  // no GPX reader installed yet
+    if (!reader)
+        return;  // no GPX reader handed
     const QString path = WaypointFilePath(config.WaypointFolder, config.WaypointFile);
-    if (auto error = waypointReader()(path))
+    if (auto error = reader(path))
         Platform::MsgBox(QStringLiteral("Error trying to load waypoints\n") + *error);
 }
 

@@ -2,8 +2,7 @@
 // Loaders of the lists the chart layers draw: the diamonds of a chosen
 // diamond file (SlDiamond) and the tide-height ports of the area (PortList),
 // both records of the sea area (charts/sea_area_state.h), and
-// the current waypoint file (through the GPX reader installed by the
-// waypoint exchange code). Each replaces its whole list and shows its own
+// the current waypoint file (through the GPX reader it is handed). Each replaces its whole list and shows its own
 // message on failure, the list then holding what was read before it.
 #include "core/config.h"
 #include "core/diamond.h"
@@ -42,13 +41,12 @@ void LoadPortsFile(SeaAreaState& area, const QString& portFilePath);
 QString WaypointFilePath(const QString& folder, const QString& fileName);
 
 // The GPX waypoint reader: fills the waypoint list from a file; returns the
-// reason when the file could not be read. Installed by the waypoint
-// exchange code; until then LoadWaypoints reads nothing.
+// reason when the file could not be read (WaypointsState::ReadFile).
 using WaypointReader = std::function<std::optional<QString>(const QString& path)>;
-void SetWaypointReader(WaypointReader reader);
 
 // Cuts config.WaypointFolder and config.WaypointFile at their first nulls
-// and trims them (in memory), then reads the waypoint file.
-void LoadWaypoints(ConfigRecord& config);
+// and trims them (in memory), then reads the waypoint file through
+// `reader`; an empty reader reads nothing.
+void LoadWaypoints(ConfigRecord& config, const WaypointReader& reader);
 
 }  // namespace GeoTiffChartDeclares

@@ -286,11 +286,11 @@ void FollowDividers(const ConfigRecord& config, ChartViewState& chartView, const
     chartView.DividersBearing = rb.bearingTrueDeg;
 }
 
-void InstallVesselLayers(const ConfigRecord& config, const ChartViewState& chartView)
+void InstallVesselLayers(ChartOverlays::ChartMap& map, const ConfigRecord& config, const ChartViewState& chartView)
 {
     using ChartOverlays::LayerId;
-    ChartOverlays::SetLayerDrawer(LayerId::Cursor, [&config](PaintContext& ctx) { DrawCursor(ctx, config); });
-    ChartOverlays::SetLayerDrawer(LayerId::Dividers, [&config, &chartView](PaintContext& ctx) {
+    map.SetLayerDrawer(LayerId::Cursor, [&config](PaintContext& ctx) { DrawCursor(ctx, config); });
+    map.SetLayerDrawer(LayerId::Dividers, [&config, &chartView](PaintContext& ctx) {
         DrawDividersLayer(ctx, config, chartView);
     });
 }

@@ -82,10 +82,9 @@ void DrawDividersLayer(ChartOverlays::PaintContext& ctx, const ConfigRecord& con
 // paint.
 void FollowDividers(const ConfigRecord& config, ChartViewState& chartView, const ChartOverlays::ViewGeometry& view);
 
-// Installs the drawers of the cursor and dividers layers into the chart
-// overlays; they read `config` and the chart view `chartView`, which outlive
+// Installs the drawers of the cursor and dividers layers into `map`; they read `config` and the chart view `chartView`, which outlive
 // the drawers. The own and replayed vessels' drawers are installed by the
 // instruments, whose fix they draw.
-void InstallVesselLayers(const ConfigRecord& config, const ChartViewState& chartView);
+void InstallVesselLayers(ChartOverlays::ChartMap& map, const ConfigRecord& config, const ChartViewState& chartView);
 
 }  // namespace VesselLayers

@@ -257,10 +257,10 @@ void DrawWaypointShapes(PaintContext& ctx, const ConfigRecord& config, const QVe
     }
 }
 
-void InstallWaypointLayer(const WaypointsState& waypoints, const ConfigRecord& config)
+void InstallWaypointLayer(ChartOverlays::ChartMap& map, const WaypointsState& waypoints, const ConfigRecord& config)
 {
     const auto kept = std::make_shared<WaypointLayerCache>();
-    ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::Waypoints, [&waypoints, &config, kept](PaintContext& ctx) {
+    map.SetLayerDrawer(ChartOverlays::LayerId::Waypoints, [&waypoints, &config, kept](PaintContext& ctx) {
         if (config.WaypointIcons)
             DrawWaypointShapes(ctx, config, waypoints.Waypoints, kept.get());
         else

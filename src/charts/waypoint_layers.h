@@ -74,9 +74,9 @@ void DrawWaypointSymbolShapeC(QPainter& dc, int x, int y, uint32_t top, uint32_t
 // capitals; empty for a text that is not a known code.
 std::vector<uint32_t> SymbolColours(const QString& sym);
 
-// Installs the waypoint layer's drawer into the chart overlays: it draws the
+// Installs the waypoint layer's drawer into `map`: it draws the
 // list `waypoints` holds at each paint in the styles of `config` (both
 // outlive the drawer).
-void InstallWaypointLayer(const WaypointsState& waypoints, const ConfigRecord& config);
+void InstallWaypointLayer(ChartOverlays::ChartMap& map, const WaypointsState& waypoints, const ConfigRecord& config);
 
 }  // namespace WaypointLayers

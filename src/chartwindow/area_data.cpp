@@ -50,7 +50,7 @@ void CalculateRefPortTides(ProgramStateOwners& owners, ChartShell& shell)
                                 CMQuorvel1::AreaClockNow(owners.area.LoadedAreaClock, owners.settings.Config.SummerTime));
     shell.updateCaption();
     Streams::LoadAreaDiamonds(owners.model, owners.area.Diamonds, owners.settings.Config);
-    Streams::InstallStreamLayers(owners.model, owners.settings.Config);
+    Streams::InstallStreamLayers(owners.chartMap, owners.model, owners.settings.Config);
     Streams::ComputeSelectedStreams(owners.model, owners.settings.Config, owners.time.Selected());
     Streams::FollowSelectedTime(owners.model, owners.time.Selected());
 }

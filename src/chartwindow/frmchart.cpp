@@ -390,11 +390,11 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
     PolarCommands::Install(*this, owners_.route, owners_.settings, owners_.time, owners_.area, owners_.wind);
     DiamondCommands::Install(*this, owners_.settings, owners_.model, owners_.time, owners_.chartView, owners_.area);
     DiamondFileCommands::Install(*this, owners_.time, owners_.route, owners_.settings, owners_.model, owners_.area);
-    InstrumentCommands::Install(*this, owners_.instruments, owners_.settings, owners_.chartView, owners_.route, owners_.time,
-                                owners_.model, owners_.area);
+    InstrumentCommands::Install(*this, owners_.chartMap, owners_.waypoints, owners_.instruments, owners_.settings,
+                                owners_.chartView, owners_.route, owners_.time, owners_.model, owners_.area);
     WaypointCommands::Install(*this, owners_.waypoints, owners_.settings, owners_.chartView);
     ExchangeCommands::Install(*this, owners_.route, owners_.settings, owners_.area);
-    WreckCommands::Install(*this, owners_.area, owners_.settings, owners_.instruments.Running, owners_.chartView);
+    WreckCommands::Install(*this, owners_.chartMap, owners_.area, owners_.settings, owners_.instruments.Running, owners_.chartView);
     HelpCommands::Install(*this);
     TideWindowCommands::Install(*this, owners_.area, owners_.settings, owners_.time);
     AisCommands::Install(*this, owners_.instruments, owners_.settings);
@@ -406,27 +406,29 @@ frmChart::frmChart(ProgramStateOwners& owners, QWidget* parent) : QMainWindow(pa
     // The load reads the current waypoint file through the GPX reader; the
     // repaint draws its waypoints. What the file held that could not be
     // taken as it stood is said in one message.
-    SetWaypointReader([this](const QString& path) -> std::optional<QString> {
-        const GPXBits::WaypointFileRead read = GPXBits::ReadGPXWaypoints(owners_.waypoints, path);
+    owners_.waypoints.ReadFile = [&waypoints = owners_.waypoints](const QString& path) -> std::optional<QString> {
+        const GPXBits::WaypointFileRead read = GPXBits::ReadGPXWaypoints(waypoints, path);
         if (!read.error && read.counts.any())
             Platform::MsgBox(QStringLiteral("Waypoint file %1:\n").arg(QFileInfo(path).fileName()) +
                              GPXBits::CountsMessage(read.counts));
         return read.error;
-    });
-    ChartOverlays::InstallChartLayers(owners_.chartView);
-    WaypointLayers::InstallWaypointLayer(owners_.waypoints, owners_.settings.Config);
-    HazardLayer::InstallHazardLayer(owners_.waypoints, owners_.settings.Config);
-    RouteLayers::InstallRouteLayers(owners_.route, owners_.settings.Config, owners_.chartView);
-    VesselLayers::InstallVesselLayers(owners_.settings.Config, owners_.chartView);
-    InstrumentLayers::Install(owners_.instruments, owners_.settings);
-    WindLayer::InstallWindLayer(owners_.settings, owners_.time, owners_.area, owners_.wind);
-    ChartOverlays::InstallChartBoundaryLayer(owners_.area, owners_.settings.Config);
+    };
+    ChartOverlays::ChartMap& map = owners_.chartMap;
+    ChartOverlays::InstallChartLayers(map, owners_.chartView);
+    WaypointLayers::InstallWaypointLayer(map, owners_.waypoints, owners_.settings.Config);
+    HazardLayer::InstallHazardLayer(map, owners_.waypoints, owners_.settings.Config);
+    RouteLayers::InstallRouteLayers(map, owners_.route, owners_.settings.Config, owners_.chartView,
+                                    WindLayer::RoutePointWind(owners_.settings));
+    VesselLayers::InstallVesselLayers(map, owners_.settings.Config, owners_.chartView);
+    InstrumentLayers::Install(map, owners_.instruments, owners_.settings);
+    WindLayer::InstallWindLayer(map, owners_.settings, owners_.time, owners_.area, owners_.wind);
+    ChartOverlays::InstallChartBoundaryLayer(map, owners_.area, owners_.settings.Config);
     // The paint only reads: what follows the view was brought up to date
     // when the view or what it shows changed (followView).
     viewer_->setAfterPaint([this](QPainter& painter) {
         const ChartOverlays::ViewGeometry g = viewGeometryOf(*viewer_, owners_.area);
-        const ChartOverlays::PaintResult r = ChartOverlays::PaintOverlays(painter, g, owners_.settings, owners_.chartView,
-                                                                          MouseButtonDown, &labelMemory_);
+        const ChartOverlays::PaintResult r = owners_.chartMap.Paint(painter, g, owners_.settings, owners_.chartView,
+                                                                    MouseButtonDown, &labelMemory_);
         ChartOverlays::ReportFailuresLater(r.failures);
     });
     // Before anything else that hears of a move of the view.
@@ -497,30 +499,7 @@ frmChart::~frmChart()
 {
     if (ViewAreaStorePending())
         storeViewArea();
-    // The drawers and switches that read the instruments owner go with the
-    // window: the owner may go before the next window installs its own.
-    InstrumentLayers::Remove();
-    // The station, dive-site, wreck and obstruction drawers read this
-    // window's sea area.
-    ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::TideStations, {});
-    ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::UserSites, {});
-    ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::Wrecks, {});
-    ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::Obstructions, {});
-    // The chart-boundary and wind drawers read its chart table and clock.
-    ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::ChartBoundaries, {});
-    ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::Wind, {});
-    // The waypoint and stream drawers read this window's waypoint list and
-    // tidal model.
-    ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::Waypoints, {});
-    ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::Hazards, {});
-    ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::TidalStreams, {});
-    ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::HarmonicStreams, {});
-    // The chart's own, the route's, the cursor's and the dividers' drawers
-    // read this window's settings and chart view.
-    using ChartOverlays::LayerId;
-    for (LayerId id : {LayerId::Highlight, LayerId::ChartBoundaries, LayerId::RouteLegs, LayerId::RouteConnections,
-                       LayerId::CourseOverGround, LayerId::RouteResults, LayerId::Cursor, LayerId::Dividers})
-        ChartOverlays::SetLayerDrawer(id, {});
+    // The map's drawers read only the owners, which hold the map too.
 }
 
 frmChart* OpenChartWindow(ProgramStateOwners& owners)
@@ -766,7 +745,7 @@ void frmChart::Form_Load()
     });
 
     // The data of the area, in this order.
-    step("LoadWaypoints", [this] { LoadWaypoints(owners_.settings.Config); });
+    step("LoadWaypoints", [this] { LoadWaypoints(owners_.settings.Config, owners_.waypoints.ReadFile); });
     step("ReadAreaCharts", [this] {
         menus_->setEnabled(QStringLiteral("mnuGap"), false);
         const QString notice = AreaData::OpenChartInUse(owners_);

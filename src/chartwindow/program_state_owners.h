@@ -3,6 +3,7 @@
 // handed by reference to the chart window, which hands each command and
 // window the parts it uses. Tests make their own.
 #include "ais/instruments_state.h"
+#include "charts/overlay_pipeline.h"
 #include "charts/sea_area_state.h"
 #include "core/chart_view_state.h"
 #include "core/settings_state.h"
@@ -45,6 +46,10 @@ struct ProgramStateOwners {
     // Today's tides at the configuration's today's port for the clock's
     // date, kept by the chart window's clock routine.
     CMQuorvel1::TodaysTidesKeeper todaysTides;
+    // The chart's overlays: the layers the chart window installs over the
+    // owners above, with their caches and the last paint's view and labels.
+    // Last, so that its drawers go before what they read.
+    ChartOverlays::ChartMap chartMap;
 
     // The harmonic model's streams follow every move of the selected time,
     // and the diamonds' streams every change of the time, the area or the

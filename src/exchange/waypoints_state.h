@@ -8,7 +8,10 @@
 #include "exchange/gpx_waypoint.h"
 
 #include <QObject>
+#include <QString>
 #include <QVector>
+#include <functional>
+#include <optional>
 
 class WaypointsState : public QObject {
     Q_OBJECT
@@ -19,6 +22,13 @@ public:
     // waypoint or could not be read. It is replaced whole by
     // GPXBits::ReadGPXWaypoints.
     QVector<GPXWaypoint> Waypoints;
+
+    // How the current waypoint file is read into Waypoints: the GPX reader,
+    // which says what the file held that could not be taken as it stood,
+    // handed over by the chart window. It returns the reason when the file
+    // could not be read; GeoTiffChartDeclares::LoadWaypoints is handed it,
+    // and reads nothing while it is empty.
+    std::function<std::optional<QString>(const QString& path)> ReadFile;
 
     // The hazard area drawn over the chart, set by the hazard editor for the
     // run: exactly its points with their names, none at the start.

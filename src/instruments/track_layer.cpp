@@ -47,27 +47,25 @@ void DrawGpsTrack(ChartOverlays::PaintContext& ctx, const ConfigRecord& config, 
     PolyDeclares::RestorePen(ctx.dc);
 }
 
-void InstallGpsTrackLayer(const ConfigRecord& config, const InstrumentReadings& running,
+void InstallGpsTrackLayer(ChartOverlays::ChartMap& map, const ConfigRecord& config, const InstrumentReadings& running,
                           std::function<const std::vector<TrackPoint>&()> points,
                           std::function<const std::vector<TrackComment>&()> comments)
 {
     if (!points || !comments) {
-        RemoveGpsTrackLayer();
+        RemoveGpsTrackLayer(map);
         return;
     }
-    ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::GpsTrack,
-                                  [&config, points = std::move(points), comments = std::move(comments)](
-                                      ChartOverlays::PaintContext& ctx) {
-                                      DrawGpsTrack(ctx, config, points(), comments());
-                                  });
-    ChartOverlays::SetLayerSwitch(ChartOverlays::LayerId::GpsTrack,
-                                  [&running] { return running.TrackPlotOn || running.OwnVesselShown; });
+    map.SetLayerDrawer(ChartOverlays::LayerId::GpsTrack,
+                       [&config, points = std::move(points), comments = std::move(comments)](
+                           ChartOverlays::PaintContext& ctx) { DrawGpsTrack(ctx, config, points(), comments()); });
+    map.SetLayerSwitch(ChartOverlays::LayerId::GpsTrack,
+                       [&running] { return running.TrackPlotOn || running.OwnVesselShown; });
 }
 
-void RemoveGpsTrackLayer()
+void RemoveGpsTrackLayer(ChartOverlays::ChartMap& map)
 {
-    ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::GpsTrack, {});
-    ChartOverlays::SetLayerSwitch(ChartOverlays::LayerId::GpsTrack, {});
+    map.SetLayerDrawer(ChartOverlays::LayerId::GpsTrack, {});
+    map.SetLayerSwitch(ChartOverlays::LayerId::GpsTrack, {});
 }
 
 }  // namespace Instruments

@@ -20,14 +20,14 @@ namespace Instruments {
 void DrawGpsTrack(ChartOverlays::PaintContext& ctx, const ConfigRecord& config, const std::vector<TrackPoint>& points,
                   const std::vector<TrackComment>& comments);
 
-// Installs the drawer of the GPS track layer over the lists the getters
-// give, in the colour `config` holds when it draws (an empty getter removes
+// Installs into `map` the drawer of the GPS track layer over the lists the
+// getters give, in the colour `config` holds when it draws (an empty getter removes
 // it), and its switch: shown while the instruments' `running` TrackPlotOn or
 // OwnVesselShown. `config` and `running` outlive the drawer.
-void InstallGpsTrackLayer(const ConfigRecord& config, const InstrumentReadings& running,
+void InstallGpsTrackLayer(ChartOverlays::ChartMap& map, const ConfigRecord& config, const InstrumentReadings& running,
                           std::function<const std::vector<TrackPoint>&()> points,
                           std::function<const std::vector<TrackComment>&()> comments);
-// Removes the drawer and switch of the GPS track layer.
-void RemoveGpsTrackLayer();
+// Removes the drawer and switch of the GPS track layer from `map`.
+void RemoveGpsTrackLayer(ChartOverlays::ChartMap& map);
 
 }  // namespace Instruments

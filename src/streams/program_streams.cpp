@@ -145,7 +145,7 @@ OwnAreaStreams::OwnAreaStreams(AreaStreamsCopy area)
 {
 }
 
-void InstallStreamLayers(TidalModelState& model, const ConfigRecord& config)
+void InstallStreamLayers(ChartOverlays::ChartMap& map, TidalModelState& model, const ConfigRecord& config)
 {
     // Both layers' arrows are marked before any label of the repaint is
     // placed (the route's names come first, the diamonds' labels before the
@@ -155,7 +155,7 @@ void InstallStreamLayers(TidalModelState& model, const ConfigRecord& config)
     // marking and its drawing, and from one repaint to the next.
     const auto diamondKept = std::make_shared<StreamLayerCache>();
     const auto modelKept = std::make_shared<StreamLayerCache>();
-    ChartOverlays::SetLayerReserve(ChartOverlays::LayerId::TidalStreams,
+    map.SetLayerReserve(ChartOverlays::LayerId::TidalStreams,
                                    [&model, &config, diamondKept, modelKept](ChartOverlays::PaintContext& ctx) {
                                        const StreamLayerSettings style = LayerSettingsFromConfig(config);
                                        if (!style.LayersOn())
@@ -168,7 +168,7 @@ void InstallStreamLayers(TidalModelState& model, const ConfigRecord& config)
                                        view.cache = diamondKept.get();
                                        BlockStreamArrows(model.Area.Results(), view, style);
                                    });
-    ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::TidalStreams,
+    map.SetLayerDrawer(ChartOverlays::LayerId::TidalStreams,
                                   [&model, &config, diamondKept](ChartOverlays::PaintContext& ctx) {
                                       const StreamLayerSettings style = LayerSettingsFromConfig(config);
                                       if (!style.LayersOn())
@@ -179,7 +179,7 @@ void InstallStreamLayers(TidalModelState& model, const ConfigRecord& config)
                                       view.cache = diamondKept.get();
                                       DrawStreams(ctx.dc, model.Area.Results(), view, style);
                                   });
-    ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::HarmonicStreams,
+    map.SetLayerDrawer(ChartOverlays::LayerId::HarmonicStreams,
                                   [&model, &config, modelKept](ChartOverlays::PaintContext& ctx) {
                                       const StreamLayerSettings style = LayerSettingsFromConfig(config);
                                       if (!style.LayersOn() || !model.HarmonicModelLoaded)
@@ -207,11 +207,11 @@ void FollowSelectedTime(TidalModelState& model, const Moment& selected)
         TidalModelBits::CalcModelStreams(model, selected);
 }
 
-void StartStreams(const SeaAreaState& area, TidalModelState& model, const ConfigRecord& config,
-                  const Moment& selected)
+void StartStreams(ChartOverlays::ChartMap& map, const SeaAreaState& area, TidalModelState& model,
+                  const ConfigRecord& config, const Moment& selected)
 {
     LoadAreaDiamonds(model, area.Diamonds, config);
-    InstallStreamLayers(model, config);
+    InstallStreamLayers(map, model, config);
     TidalModelBits::LoadAreaHarmonicModel(model, selected, config.StreamArea);
     ComputeSelectedStreams(model, config, selected);
 }

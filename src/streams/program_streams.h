@@ -17,6 +17,9 @@
 #include <optional>
 
 class SeaAreaState;
+namespace ChartOverlays {
+class ChartMap;
+}
 
 namespace Streams {
 
@@ -87,18 +90,18 @@ void FollowSelectedTime(TidalModelState& model, const Moment& selected);
 // the settings announce a change, so that the stream layers only read.
 void KeepStreamsCurrent(TidalModelState& model, const ConfigRecord& config, const Moment& selected);
 
-// Installs the drawers of the stream layers into the chart's overlays; they
+// Installs the drawers of the stream layers into `map`; they
 // draw the streams of `model` in the styles of `config` (the owners outlive
 // the drawers).
-void InstallStreamLayers(TidalModelState& model, const ConfigRecord& config);
+void InstallStreamLayers(ChartOverlays::ChartMap& map, TidalModelState& model, const ConfigRecord& config);
 
 // What the chart window's load and its chart change do for the streams:
 // takes the diamonds of `area` (read by the chart database reader) into
-// `model`, installs the stream layers, loads the area's harmonic stream
+// `model`, installs the stream layers into `map`, loads the area's harmonic stream
 // model when its file exists and computes the streams for the selected
 // time `selected`.
-void StartStreams(const SeaAreaState& area, TidalModelState& model, const ConfigRecord& config,
-                  const Moment& selected);
+void StartStreams(ChartOverlays::ChartMap& map, const SeaAreaState& area, TidalModelState& model,
+                  const ConfigRecord& config, const Moment& selected);
 
 // The area's reference-port list (DiamondRefPorts) rebuilt from the area's
 // diamond file TS/<area>.l25 of the program folder and announced; a missing

@@ -33,9 +33,9 @@ void DrawInHazards(ChartOverlays::PaintContext& ctx, const QVector<HazardPoint>&
     PolyDeclares::RestorePen(ctx.dc);
 }
 
-void InstallHazardLayer(const WaypointsState& waypoints, const ConfigRecord& config)
+void InstallHazardLayer(ChartOverlays::ChartMap& map, const WaypointsState& waypoints, const ConfigRecord& config)
 {
-    ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::Hazards, [&waypoints, &config](ChartOverlays::PaintContext& ctx) {
+    map.SetLayerDrawer(ChartOverlays::LayerId::Hazards, [&waypoints, &config](ChartOverlays::PaintContext& ctx) {
         DrawInHazards(ctx, waypoints.HazardPolygon, config);
     });
 }

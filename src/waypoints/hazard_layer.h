@@ -14,8 +14,8 @@ namespace HazardLayer {
 
 void DrawInHazards(ChartOverlays::PaintContext& ctx, const QVector<HazardPoint>& polygon, const ConfigRecord& config);
 
-// Installs the drawer: it draws the polygon `waypoints` holds at each paint
+// Installs the drawer into `map`: it draws the polygon `waypoints` holds at each paint
 // (both outlive the drawer).
-void InstallHazardLayer(const WaypointsState& waypoints, const ConfigRecord& config);
+void InstallHazardLayer(ChartOverlays::ChartMap& map, const WaypointsState& waypoints, const ConfigRecord& config);
 
 }  // namespace HazardLayer

@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace WindLayer {
@@ -207,7 +208,7 @@ QRect BarbBox(const BarbStyle& style, QPointF at, float speedKn, float fromDeg)
 }
 
 void DrawBarb(QPainter& dc, const BarbStyle& style, QPointF at, float speedKn, float fromDeg,
-              ChartOverlays::LabelSpace* labels)
+              ChartOverlays::LabelSpace* labels, LaidOutLabels* laidOut)
 {
     const QPointF tail = Towards(at, fromDeg, style.length);
     DrawWindArrow(dc, tail, at, style.length / 3.0, true, CountBarbs(speedKn), style.spacing, style.colour, style.width);
@@ -237,20 +238,19 @@ void DrawBarb(QPainter& dc, const BarbStyle& style, QPointF at, float speedKn, f
     const QFont font = dc.font();
     dc.setFont(style.font);
     dc.setPen(style.textColour);
-    // Laid-out labels are kept between repaints: the same forecast slot
-    // shows the same texts each time.
-    static QHash<QString, QStaticText> laidOut;
-    static QFont laidOutFont;
-    if (laidOutFont != style.font || laidOut.size() > 20000) {
-        laidOut.clear();
-        laidOutFont = style.font;
+    // Laid-out labels are kept between repaints when the caller keeps them.
+    LaidOutLabels once;
+    LaidOutLabels& kept = laidOut ? *laidOut : once;
+    if (kept.font != style.font || kept.texts.size() > 20000) {
+        kept.texts.clear();
+        kept.font = style.font;
     }
-    auto it = laidOut.find(label);
-    if (it == laidOut.end()) {
+    auto it = kept.texts.find(label);
+    if (it == kept.texts.end()) {
         QStaticText text(label);
         text.setPerformanceHint(QStaticText::AggressiveCaching);
         text.prepare(dc.transform(), style.font);
-        it = laidOut.insert(label, text);
+        it = kept.texts.insert(label, text);
     }
     dc.drawStaticText(topLeft, *it);
     dc.setFont(font);
@@ -296,20 +296,20 @@ void forEachGribBarb(const ChartOverlays::PaintContext& ctx, const Moment& selec
 }  // namespace
 
 void DrawManualWind(ChartOverlays::PaintContext& ctx, const ConfigRecord& config,
-                    const WindSettingsRecord& windSettings)
+                    const WindSettingsRecord& windSettings, LaidOutLabels* laidOut)
 {
     const BarbStyle style = BarbStyleFromConfig(config);
     forEachManualBarb(ctx, windSettings, [&](QPointF at, float speed, float dir) {
-        DrawBarb(ctx.dc, style, at, speed, dir, &ctx.labels);
+        DrawBarb(ctx.dc, style, at, speed, dir, &ctx.labels, laidOut);
     });
 }
 
 void DrawGribWind(ChartOverlays::PaintContext& ctx, const ConfigRecord& config, const Weather::WindData& wind,
-                  const Moment& selected, double clockHoursFromUT)
+                  const Moment& selected, double clockHoursFromUT, LaidOutLabels* laidOut)
 {
     const BarbStyle style = BarbStyleFromConfig(config);
     forEachGribBarb(ctx, selected, wind, clockHoursFromUT, [&](QPointF at, float speed, float dir) {
-        DrawBarb(ctx.dc, style, at, speed, dir, &ctx.labels);
+        DrawBarb(ctx.dc, style, at, speed, dir, &ctx.labels, laidOut);
     });
 }
 
@@ -376,31 +376,35 @@ void BlockGribWind(ChartOverlays::PaintContext& ctx, const ConfigRecord& config,
 
 }  // namespace
 
-void InstallWindLayer(const SettingsState& settings, const SelectedTimeState& time, const SeaAreaState& area,
-                      const WindState& wind)
+void InstallWindLayer(ChartOverlays::ChartMap& map, const SettingsState& settings, const SelectedTimeState& time,
+                      const SeaAreaState& area, const WindState& wind)
 {
-    ChartOverlays::SetLayerReserve(ChartOverlays::LayerId::Wind,
-                                   [&settings, &time, &area, &wind](ChartOverlays::PaintContext& ctx) {
-                                       if (settings.Config.UserEnteredWind)
-                                           BlockManualWind(ctx, settings.Config, settings.WindSettings);
-                                       else
-                                           BlockGribWind(ctx, settings.Config, wind.data(), time.Selected(),
-                                                         CMQuorvel1::AreaClockHoursFromUT(area.LoadedAreaClock,
-                                                                                          settings.Config.SummerTime));
-                                   });
-    ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::Wind,
-                                  [&settings, &time, &area, &wind](ChartOverlays::PaintContext& ctx) {
+    map.SetLayerReserve(ChartOverlays::LayerId::Wind,
+                        [&settings, &time, &area, &wind](ChartOverlays::PaintContext& ctx) {
+                            if (settings.Config.UserEnteredWind)
+                                BlockManualWind(ctx, settings.Config, settings.WindSettings);
+                            else
+                                BlockGribWind(ctx, settings.Config, wind.data(), time.Selected(),
+                                              CMQuorvel1::AreaClockHoursFromUT(area.LoadedAreaClock,
+                                                                               settings.Config.SummerTime));
+                        });
+    const auto laidOut = std::make_shared<LaidOutLabels>();
+    map.SetLayerDrawer(ChartOverlays::LayerId::Wind,
+                       [&settings, &time, &area, &wind, laidOut](ChartOverlays::PaintContext& ctx) {
         if (settings.Config.UserEnteredWind)
-            DrawManualWind(ctx, settings.Config, settings.WindSettings);
+            DrawManualWind(ctx, settings.Config, settings.WindSettings, laidOut.get());
         else
             DrawGribWind(ctx, settings.Config, wind.data(), time.Selected(),
-                         CMQuorvel1::AreaClockHoursFromUT(area.LoadedAreaClock, settings.Config.SummerTime));
+                         CMQuorvel1::AreaClockHoursFromUT(area.LoadedAreaClock, settings.Config.SummerTime),
+                         laidOut.get());
     });
-    // The route layer draws it at each point while wind over route is on.
-    RouteLayers::SetWindAtRoutePoint(
-        [&settings](ChartOverlays::PaintContext& ctx, const CMQuorvel1::Position& at, float fromDeg) {
-            DrawInWind(ctx, settings.Config, settings.ScreenHeight, at, fromDeg);
-        });
+}
+
+RouteLayers::WindAtPoint RoutePointWind(const SettingsState& settings)
+{
+    return [&settings](ChartOverlays::PaintContext& ctx, const CMQuorvel1::Position& at, float fromDeg) {
+        DrawInWind(ctx, settings.Config, settings.ScreenHeight, at, fromDeg);
+    };
 }
 
 }  // namespace WindLayer

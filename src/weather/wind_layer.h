@@ -3,13 +3,16 @@
 // or of the wind data file for the three-hour slot of the selected time;
 // and the wind symbol at a route point. Draws on any QPainter.
 #include "charts/overlay_pipeline.h"
+#include "charts/route_layers.h"
 #include "core/config.h"
 #include "core/moment.h"
 #include "core/navigation.h"
 
 #include <QFont>
+#include <QHash>
 #include <QPainter>
 #include <QPointF>
+#include <QStaticText>
 
 class SeaAreaState;
 class SelectedTimeState;
@@ -63,8 +66,14 @@ BarbStyle BarbStyleFromConfig(const ConfigRecord& config);
 // the point, round the tail and beside the barb within one line of it, and
 // is left out when none is free: it never covers another label or a
 // symbol.
+// With `laidOut` the labels laid out are kept there for the next repaint
+// (the same forecast slot shows the same texts each time).
+struct LaidOutLabels {
+    QHash<QString, QStaticText> texts;
+    QFont font;  // the texts' font: another font starts again
+};
 void DrawBarb(QPainter& dc, const BarbStyle& style, QPointF at, float speedKn, float fromDeg,
-              ChartOverlays::LabelSpace* labels = nullptr);
+              ChartOverlays::LabelSpace* labels = nullptr, LaidOutLabels* laidOut = nullptr);
 // The pixels the barb of DrawBarb covers (not its label).
 QRect BarbBox(const BarbStyle& style, QPointF at, float speedKn, float fromDeg);
 
@@ -73,11 +82,12 @@ QRect BarbBox(const BarbStyle& style, QPointF at, float speedKn, float fromDeg);
 // `selected` (only the records of that time are decoded). The forecast's
 // times are UTC, the selected time is on the area's clock,
 // `clockHoursFromUT` hours from UT.
-// Their labels take their places in the repaint's label space.
+// Their labels take their places in the repaint's label space, laid out
+// through `laidOut` when it is handed (DrawBarb).
 void DrawManualWind(ChartOverlays::PaintContext& ctx, const ConfigRecord& config,
-                    const WindSettingsRecord& windSettings);
+                    const WindSettingsRecord& windSettings, LaidOutLabels* laidOut = nullptr);
 void DrawGribWind(ChartOverlays::PaintContext& ctx, const ConfigRecord& config, const Weather::WindData& wind,
-                  const Moment& selected, double clockHoursFromUT);
+                  const Moment& selected, double clockHoursFromUT, LaidOutLabels* laidOut = nullptr);
 
 // The wind symbol at a route point: a feathered blue arrow 2L long through
 // `at` along the wind from `fromDeg`, and the red no-go sector of
@@ -90,13 +100,18 @@ void DrawInWind(QPainter& dc, QPointF at, float fromDeg, double lengthL, float c
 void DrawInWind(ChartOverlays::PaintContext& ctx, const ConfigRecord& config, int32_t screenHeight,
                 const CMQuorvel1::Position& at, float fromDeg);
 
-// Installs the Wind layer's drawer in the paint pipeline, and what it marks
-// in the label space before the layers draw (its barbs); it draws from the
+// Installs the Wind layer's drawer into `map`, and what it marks in the
+// label space before the layers draw (its barbs); it draws from the
 // configuration, the wind settings and the screen height of `settings` as
 // they stand at each repaint, the forecast `wind` holds at the selected
 // time of `time` on the clock of `area`; all four outlive the drawer. The
 // one place the wind layer sees the owners themselves.
-void InstallWindLayer(const SettingsState& settings, const SelectedTimeState& time, const SeaAreaState& area,
-                      const WindState& wind);
+void InstallWindLayer(ChartOverlays::ChartMap& map, const SettingsState& settings, const SelectedTimeState& time,
+                      const SeaAreaState& area, const WindState& wind);
+
+// The wind symbol the route layer draws at each route point (DrawInWind
+// with the configuration and screen height of `settings`, which outlives
+// it), for RouteLayers::InstallRouteLayers.
+RouteLayers::WindAtPoint RoutePointWind(const SettingsState& settings);
 
 }  // namespace WindLayer

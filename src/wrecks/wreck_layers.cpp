@@ -32,36 +32,12 @@ constexpr double kRad = Angles::kRadiansPerDegree;
 
 int px(double v) { return static_cast<int>(std::nearbyint(v)); }
 
-// The names of a layer share one font: "Arial" at the label height, made
-// once and set on the painter only when it holds another (a repaint writes
-// a thousand names and more).
-struct LabelFont {
-    int height = -1;
-    QFont font;
-    std::optional<QFontMetrics> metrics;
-    std::array<int, 128> advance{};  // of the printable ASCII characters
-
-    // The width of a name: the sum of its characters' advances for plain
-    // ASCII (the names of the wreck lists), measured whole otherwise.
-    int width(const QString& text) const
-    {
-        int w = 0;
-        for (QChar c : text) {
-            const char16_t u = c.unicode();
-            if (u < 32 || u > 126)
-                return metrics->horizontalAdvance(text);
-            w += advance[u];
-        }
-        return w;
-    }
-};
-
-void label(PaintContext& ctx, const ConfigRecord& config, const QString& name, QPoint at, uint32_t colour)
+void label(PaintContext& ctx, NameFont& cache, const ConfigRecord& config, const QString& name, QPoint at,
+           uint32_t colour)
 {
     const QString text = name.trimmed();
     if (text.isEmpty())
         return;
-    static LabelFont cache;
     const int height = config.WaypointTextSize > 0 ? static_cast<int>(config.WaypointTextSize) : 12;
     if (cache.height != height) {
         cache.height = height;
@@ -203,9 +179,14 @@ int symbolReach(int lineWidth) { return 16 + std::abs(lineWidth); }
 
 void wreckName(PaintContext& ctx, const ConfigRecord& config, const QString& name, QPoint at)
 {
-    if (config.WreckNames && WreckNameShown(name))
-        label(ctx, config, name, at, config.TextColour);
+    if (config.WreckNames && WreckNameShown(name)) {
+        NameFont font;
+        label(ctx, font, config, name, at, config.TextColour);
+    }
 }
+
+void userSite(PaintContext& ctx, NameFont& font, const ConfigRecord& config, bool fill, uint32_t outlineColour,
+              uint32_t fillColour, const CMQuorvel1::Position& where, float headingDeg, const QString& name);
 
 }  // namespace
 
@@ -228,6 +209,15 @@ void DrawInWreck(PaintContext& ctx, const ConfigRecord& config, bool fill, uint3
 void DrawInUserSite(PaintContext& ctx, const ConfigRecord& config, bool fill, uint32_t outlineColour,
                     uint32_t fillColour, const CMQuorvel1::Position& where, float headingDeg, const QString& name)
 {
+    NameFont font;
+    userSite(ctx, font, config, fill, outlineColour, fillColour, where, headingDeg, name);
+}
+
+namespace {
+
+void userSite(PaintContext& ctx, NameFont& font, const ConfigRecord& config, bool fill, uint32_t outlineColour,
+              uint32_t fillColour, const CMQuorvel1::Position& where, float headingDeg, const QString& name)
+{
     const float lat = static_cast<float>(where.lat);
     const float lon = static_cast<float>(where.lon);
     if (!InsideChart(ctx.view.chart, {lat, lon}))
@@ -244,8 +234,10 @@ void DrawInUserSite(PaintContext& ctx, const ConfigRecord& config, bool fill, ui
         circle(ctx.dc, at, 5, config.WreckLineWidth, outlineColour);
     }
     if (config.WreckNames)
-        label(ctx, config, name, at, config.TextColour);
+        label(ctx, font, config, name, at, config.TextColour);
 }
+
+}  // namespace
 
 void DrawObstructionMark(PaintContext& ctx, const ConfigRecord& config, const CMQuorvel1::Position& where,
                          const QString& name)
@@ -256,8 +248,10 @@ void DrawObstructionMark(PaintContext& ctx, const ConfigRecord& config, const CM
         return;
     const QPoint at = ctx.view.PositionToScreen({lat, lon});
     circle(ctx.dc, at, 5, config.ObstructionLineWidth, config.ObstructionColour);
-    if (config.ShowObstructionDetails)
-        label(ctx, config, name, at, config.WaypointTextColour);
+    if (config.ShowObstructionDetails) {
+        NameFont font;
+        label(ctx, font, config, name, at, config.WaypointTextColour);
+    }
 }
 
 void DrawPorts(PaintContext& ctx, const SeaAreaState& area, ChartOverlays::SymbolSprites* kept)
@@ -290,11 +284,13 @@ void DrawPorts(PaintContext& ctx, const SeaAreaState& area, ChartOverlays::Symbo
         ctx.dc.setBrush(Qt::NoBrush);
 }
 
-void DrawUserSites(PaintContext& ctx, const SeaAreaState& area, const ConfigRecord& config)
+void DrawUserSites(PaintContext& ctx, const SeaAreaState& area, const ConfigRecord& config, NameFont* kept)
 {
+    NameFont once;
+    NameFont& font = kept ? *kept : once;
     const auto& sites = area.UserSites;
     for (const UserDiveSites::UserSite& s : sites) {
-        DrawInUserSite(ctx, config, config.WreckFill, config.UserWreckLineColour, config.DiveSiteColour,
+        userSite(ctx, font, config, config.WreckFill, config.UserWreckLineColour, config.DiveSiteColour,
                        s.position, 0.0f, s.Name);
     }
 }
@@ -302,8 +298,10 @@ void DrawUserSites(PaintContext& ctx, const SeaAreaState& area, const ConfigReco
 // The layers choose the pen and brush once for all their symbols (the
 // same for every entry) and draw them as DrawInWreck and
 // DrawObstructionMark would.
-void DrawWrecks(PaintContext& ctx, const SeaAreaState& area, const ConfigRecord& config)
+void DrawWrecks(PaintContext& ctx, const SeaAreaState& area, const ConfigRecord& config, NameFont* kept)
 {
+    NameFont once;
+    NameFont& font = kept ? *kept : once;
     brush(ctx.dc, config.WreckFill, config.WreckColour);
     PolyDeclares::SelectSolidPen(ctx.dc, config.WreckLineWidth, config.WreckOutlineColour);
     for (const InView& v : entriesInView(ctx, area.WreckList, symbolReach(config.WreckLineWidth))) {
@@ -313,15 +311,17 @@ void DrawWrecks(PaintContext& ctx, const SeaAreaState& area, const ConfigRecord&
         const QPoint at = v.at;
         boat(ctx, at, 60.0f);
         if (config.WreckNames && WreckNameShown(w.Name)) {
-            label(ctx, config, w.Name, at, config.TextColour);
+            label(ctx, font, config, w.Name, at, config.TextColour);
         }
     }
     PolyDeclares::RestorePen(ctx.dc);
     ctx.dc.setBrush(Qt::NoBrush);
 }
 
-void DrawObstructions(PaintContext& ctx, const SeaAreaState& area, const ConfigRecord& config)
+void DrawObstructions(PaintContext& ctx, const SeaAreaState& area, const ConfigRecord& config, NameFont* kept)
 {
+    NameFont once;
+    NameFont& font = kept ? *kept : once;
     PolyDeclares::SelectSolidPen(ctx.dc, config.ObstructionLineWidth, config.ObstructionColour);
     ctx.dc.setBrush(Qt::NoBrush);
     for (const InView& v : entriesInView(ctx, area.WreckList, symbolReach(config.ObstructionLineWidth))) {
@@ -331,23 +331,29 @@ void DrawObstructions(PaintContext& ctx, const SeaAreaState& area, const ConfigR
         const QPoint at = v.at;
         ctx.dc.drawEllipse(QRect(at.x() - 5, at.y() - 5, 10, 10));
         if (config.ShowObstructionDetails)
-            label(ctx, config, w.Name, at, config.WaypointTextColour);
+            label(ctx, font, config, w.Name, at, config.WaypointTextColour);
     }
     PolyDeclares::RestorePen(ctx.dc);
 }
 
-void InstallWreckLayers(const SeaAreaState& area, const ConfigRecord& config)
+void InstallWreckLayers(ChartOverlays::ChartMap& map, const SeaAreaState& area, const ConfigRecord& config)
 {
     using ChartOverlays::LayerId;
     const auto stations = std::make_shared<ChartOverlays::SymbolSprites>();
-    ChartOverlays::SetLayerDrawer(LayerId::TideStations,
-                                  [&area, stations](PaintContext& ctx) { DrawPorts(ctx, area, stations.get()); });
-    ChartOverlays::SetLayerDrawer(LayerId::UserSites,
-                                  [&area, &config](PaintContext& ctx) { DrawUserSites(ctx, area, config); });
-    ChartOverlays::SetLayerDrawer(LayerId::Wrecks,
-                                  [&area, &config](PaintContext& ctx) { DrawWrecks(ctx, area, config); });
-    ChartOverlays::SetLayerDrawer(LayerId::Obstructions,
-                                  [&area, &config](PaintContext& ctx) { DrawObstructions(ctx, area, config); });
+    map.SetLayerDrawer(LayerId::TideStations,
+                       [&area, stations](PaintContext& ctx) { DrawPorts(ctx, area, stations.get()); });
+    const auto siteFont = std::make_shared<NameFont>();
+    map.SetLayerDrawer(LayerId::UserSites, [&area, &config, siteFont](PaintContext& ctx) {
+        DrawUserSites(ctx, area, config, siteFont.get());
+    });
+    const auto wreckFont = std::make_shared<NameFont>();
+    map.SetLayerDrawer(LayerId::Wrecks, [&area, &config, wreckFont](PaintContext& ctx) {
+        DrawWrecks(ctx, area, config, wreckFont.get());
+    });
+    const auto obstructionFont = std::make_shared<NameFont>();
+    map.SetLayerDrawer(LayerId::Obstructions, [&area, &config, obstructionFont](PaintContext& ctx) {
+        DrawObstructions(ctx, area, config, obstructionFont.get());
+    });
 }
 
 }  // namespace WreckLayers

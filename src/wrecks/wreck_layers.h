@@ -15,11 +15,14 @@
 #include "core/navigation.h"
 #include "core/config.h"
 
+#include <QFont>
+#include <QFontMetrics>
 #include <QPoint>
 #include <QString>
 #include <QVector>
 #include <array>
 #include <cstdint>
+#include <optional>
 
 class SeaAreaState;
 
@@ -54,15 +57,43 @@ void DrawObstructionMark(ChartOverlays::PaintContext& ctx, const ConfigRecord& c
 // With `kept`, the station symbol is drawn once and copied
 // (ChartOverlays::SymbolSprites), the sprites kept by the layer's drawer.
 void DrawPorts(ChartOverlays::PaintContext& ctx, const SeaAreaState& area, ChartOverlays::SymbolSprites* kept = nullptr);
-void DrawUserSites(ChartOverlays::PaintContext& ctx, const SeaAreaState& area, const ConfigRecord& config);
+// The names of a layer share one font: "Arial" at the label height, made
+// once and set on the painter only when it holds another (a repaint writes
+// a thousand names and more). A layer's drawer keeps it from one repaint
+// to the next; without it each repaint makes its own.
+struct NameFont {
+    int height = -1;
+    QFont font;
+    std::optional<QFontMetrics> metrics;
+    std::array<int, 128> advance{};  // of the printable ASCII characters
+
+    // The width of a name: the sum of its characters' advances for plain
+    // ASCII (the names of the wreck lists), measured whole otherwise.
+    int width(const QString& text) const
+    {
+        int w = 0;
+        for (QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u < 32 || u > 126)
+                return metrics->horizontalAdvance(text);
+            w += advance[u];
+        }
+        return w;
+    }
+};
+
+void DrawUserSites(ChartOverlays::PaintContext& ctx, const SeaAreaState& area, const ConfigRecord& config,
+                   NameFont* kept = nullptr);
 // The wrecks and obstructions of the area's WreckList that can show in the
 // view, found through the list's index of positions and drawn in list order.
-void DrawWrecks(ChartOverlays::PaintContext& ctx, const SeaAreaState& area, const ConfigRecord& config);
-void DrawObstructions(ChartOverlays::PaintContext& ctx, const SeaAreaState& area, const ConfigRecord& config);
+void DrawWrecks(ChartOverlays::PaintContext& ctx, const SeaAreaState& area, const ConfigRecord& config,
+                NameFont* kept = nullptr);
+void DrawObstructions(ChartOverlays::PaintContext& ctx, const SeaAreaState& area, const ConfigRecord& config,
+                      NameFont* kept = nullptr);
 
-// Installs the four drawers into the chart overlays; the stations, dive
-// sites, wrecks and obstructions drawn are those of `area` in the look of
-// `config`, both of which outlive the drawers.
-void InstallWreckLayers(const SeaAreaState& area, const ConfigRecord& config);
+// Installs the four drawers into `map`; the stations, dive sites, wrecks
+// and obstructions drawn are those of `area` in the look of `config`, both
+// of which outlive the drawers.
+void InstallWreckLayers(ChartOverlays::ChartMap& map, const SeaAreaState& area, const ConfigRecord& config);
 
 }  // namespace WreckLayers

@@ -82,7 +82,7 @@ protected:
     // height and GPS switch.
     void drawTargets(ChartOverlays::PaintContext& ctx, float nowH)
     {
-        DrawAISTargets(ctx, settings.Config, settings.ScreenHeight, running.GpsEnabled, list, nowH);
+        DrawAISTargets(ctx, keptImages, settings.Config, settings.ScreenHeight, running.GpsEnabled, list, nowH);
     }
     void drawBoat(ChartOverlays::PaintContext& ctx, bool filled, uint32_t colour, const CMQuorvel1::Position& at,
                   float courseDeg, float speedKn, bool showVector)
@@ -130,6 +130,8 @@ protected:
     AisTest::FakeClock clock;
     AIS::AisTargetList list{settings.Config, clock.clock(),
                             [](const CMQuorvel1::Position&) { return std::optional<AIS::Drift>(); }};
+    // What the layer keeps from one of this test's repaints to the next.
+    KeptImages keptImages;
 };
 
 TEST_F(AisLayerTest, HullPointsForCourseNorthAndEast)
@@ -741,7 +743,7 @@ TEST_F(AisLayerTest, KeptLabelsAndPointsFollowEveryChange)
         draw();  // what it keeps
         c.change(list.targets()[0]);
         const QImage kept = draw();
-        ForgetKeptImages();
+        keptImages.Forget();
         EXPECT_EQ(kept, draw());
         running = state;
         settings.Config = config;

@@ -35,6 +35,8 @@ const QRgb kWhite = qRgb(255, 255, 255);
 
 class OverlayTest : public ::testing::Test {
 protected:
+    // The test's own map of the overlays, drawn without a chart window.
+    ChartMap map_;
     SettingsState settings_;
     // The chart view the repaints read and store their bounds in.
     ChartViewState chartView_;
@@ -54,17 +56,17 @@ protected:
         area_.CurrentChart = ChartFixtures::ExactChart();
         area_.PixelsPerLonDegree = PixelsPerLonDegreeOf(area_.CurrentChart);
         area_.ChartTable = {area_.CurrentChart};
-        InstallChartBoundaryLayer(area_, settings_.Config);
+        InstallChartBoundaryLayer(map_, area_, settings_.Config);
         view_.setImage(blankChart());
         view_.setViewSize(QSize(400, 300));
-        InstallChartLayers(chartView_);
-        InstrumentLayers::Install(instruments_, settings_);
+        InstallChartLayers(map_, chartView_);
+        InstrumentLayers::Install(map_, instruments_, settings_);
     }
     void TearDown() override
     {
         for (LayerId id : {LayerId::Highlight, LayerId::ChartBoundaries})
-            SetLayerDrawer(id, {});
-        InstrumentLayers::Remove();
+            map_.SetLayerDrawer(id, {});
+        InstrumentLayers::Remove(map_);
         Platform::SetUserFoldersRoot({});
         settings_.Config = ConfigRecord{};
         running_ = InstrumentReadings{};
@@ -97,7 +99,7 @@ protected:
         QPainter p(&out);
         view_.paint(p);
         StoreViewExtent(chartView_, geometry());
-        const PaintResult r = PaintOverlays(p, geometry(), settings_, chartView_);
+        const PaintResult r = map_.Paint(p, geometry(), settings_, chartView_);
         if (result)
             *result = r;
         return out;
@@ -142,7 +144,7 @@ TEST_F(OverlayTest, LayersAreListedInTheirDrawingOrder)
         LayerId::Wind,         LayerId::AisTargets,       LayerId::ReplayVessel,   LayerId::GpsTrack,
         LayerId::TrackFile,    LayerId::RouteResults,     LayerId::Dividers};
     std::vector<LayerId> got;
-    for (const Layer& l : Layers())
+    for (const Layer& l : map_.Layers())
         got.push_back(l.id);
     EXPECT_EQ(got, expected);
 
@@ -150,7 +152,7 @@ TEST_F(OverlayTest, LayersAreListedInTheirDrawingOrder)
     // installation, each only while its switch is on.
     std::vector<QString> ran;
     for (LayerId id : {LayerId::Wind, LayerId::RouteLegs, LayerId::Waypoints, LayerId::Dividers})
-        SetLayerDrawer(id, [&ran, id](PaintContext&) { ran.push_back(QString::number(static_cast<int>(id))); });
+        map_.SetLayerDrawer(id, [&ran, id](PaintContext&) { ran.push_back(QString::number(static_cast<int>(id))); });
     settings_.Config.ShowWind = true;
     settings_.Config.ShowWaypoints = 0.0f;  // off
     chartView_.DividersMode = true;
@@ -160,26 +162,70 @@ TEST_F(OverlayTest, LayersAreListedInTheirDrawingOrder)
                                          QString::number(static_cast<int>(LayerId::Wind)),
                                          QString::number(static_cast<int>(LayerId::Dividers))}));
     for (LayerId id : {LayerId::Wind, LayerId::RouteLegs, LayerId::Waypoints, LayerId::Dividers})
-        SetLayerDrawer(id, {});
+        map_.SetLayerDrawer(id, {});
+}
+
+// Two maps draw apart: what one has installed the other does not draw, and
+// each keeps its own last view and labels.
+TEST_F(OverlayTest, TwoMapsDrawApart)
+{
+    ChartMap other;
+    ASSERT_EQ(other.Layers().size(), map_.Layers().size());
+    for (const Layer& l : other.Layers())
+        EXPECT_FALSE(static_cast<bool>(l.draw)) << l.name.toStdString() << ": a new map has no drawers";
+    // The whole image in view, a neighbouring chart named on it and the
+    // highlight inside it.
+    view_.setZoomPercent(25);
+    view_.setOrigin(QPointF(0, 0));
+    settings_.Config.ShowChartBoundaries = true;
+    settings_.Config.ShowChartName = true;
+    ChartCalibration inner = ChartFixtures::ExactChart();
+    inner.chartNumber = QStringLiteral("IN");
+    inner.chartName = QStringLiteral("Inner");
+    inner.UpperLat = 50.9f;
+    inner.LowerLat = 50.3f;
+    inner.LeftLon = -1.95f;
+    inner.rightLon = -1.5f;
+    ASSERT_FALSE(DeriveCalibration(inner).has_value());
+    area_.ChartTable = {inner};
+    chartView_.HighlightOn = true;
+    chartView_.Highlight = {50.5f, -1.2f};
+    const QPoint ring = geometry().PositionToScreen(chartView_.Highlight) + QPoint(2 * SymbolUnit(geometry()), 0);
+    EXPECT_TRUE(redNear(paint(), ring, 1));
+    ASSERT_EQ(map_.LastLabels().size(), 1u);
+
+    ViewGeometry elsewhere = geometry();
+    elsewhere.W = 120;
+    QImage bare(view_.viewSize(), QImage::Format_RGB32);
+    bare.fill(kWhite);
+    {
+        QPainter p(&bare);
+        EXPECT_TRUE(other.Paint(p, elsewhere, settings_, chartView_).drawn);
+    }
+    EXPECT_FALSE(redNear(bare, ring, 1)) << "nothing is installed in the other map";
+    EXPECT_TRUE(other.LastLabels().empty());
+    EXPECT_EQ(other.LastView().W, 120);
+    EXPECT_EQ(map_.LastView().W, geometry().W) << "the first map's last paint is its own";
+    EXPECT_EQ(map_.LastLabels().size(), 1u);
 }
 
 // While a button is held on the chart the route and marks still follow the
 // pointer, and the slower layers that a drag does not move are left out.
 TEST_F(OverlayTest, APressLeavesOutTheLayersADragDoesNotMove)
 {
-    const std::vector<Layer> installed = Layers();
+    const std::vector<Layer> installed = map_.Layers();
     std::vector<LayerId> ran;
     for (const Layer& l : installed)
-        SetLayerDrawer(l.id, [&ran, id = l.id](PaintContext&) { ran.push_back(id); });
+        map_.SetLayerDrawer(l.id, [&ran, id = l.id](PaintContext&) { ran.push_back(id); });
     settings_.Config.ShowWind = true;
     settings_.Config.ShowChartBoundaries = true;
     settings_.Config.ShowStreams = 1.0f;
     QImage out(view_.viewSize(), QImage::Format_RGB32);
     QPainter p(&out);
-    PaintOverlays(p, geometry(), settings_, chartView_);
+    map_.Paint(p, geometry(), settings_, chartView_);
     const std::vector<LayerId> all = ran;
     ran.clear();
-    PaintOverlays(p, geometry(), settings_, chartView_, true);
+    map_.Paint(p, geometry(), settings_, chartView_, true);
     for (LayerId id : {LayerId::Wind, LayerId::ChartBoundaries, LayerId::TidalStreams})
         EXPECT_NE(std::find(all.begin(), all.end(), id), all.end()) << int(id);
     for (LayerId id : all) {
@@ -188,12 +234,12 @@ TEST_F(OverlayTest, APressLeavesOutTheLayersADragDoesNotMove)
     }
     EXPECT_NE(std::find(ran.begin(), ran.end(), LayerId::RouteLegs), ran.end());
     for (const Layer& l : installed)
-        SetLayerDrawer(l.id, l.draw);
+        map_.SetLayerDrawer(l.id, l.draw);
 }
 
 TEST_F(OverlayTest, AFailingLayerIsReportedAndTheOthersStillDraw)
 {
-    SetLayerDrawer(LayerId::RouteLegs, [](PaintContext& ctx) {
+    map_.SetLayerDrawer(LayerId::RouteLegs, [](PaintContext& ctx) {
         ctx.dc.setPen(Qt::green);  // left behind by the failing layer
         throw std::runtime_error("route array damaged");
     });
@@ -203,7 +249,7 @@ TEST_F(OverlayTest, AFailingLayerIsReportedAndTheOthersStillDraw)
     view_.centreOn(QPointF(LonToPixel(area_, -1.5f), LatToPixel(area_, 50.5f)));
     PaintResult result;
     const QImage img = paint(&result);
-    SetLayerDrawer(LayerId::RouteLegs, {});
+    map_.SetLayerDrawer(LayerId::RouteLegs, {});
     ASSERT_EQ(result.failures.size(), 1u);
     EXPECT_EQ(result.failures[0].layer, QStringLiteral("Route"));
     EXPECT_EQ(result.failures[0].reason, QStringLiteral("route array damaged"));
@@ -335,9 +381,9 @@ TEST_F(OverlayTest, NothingIsDrawnBeyondTheChartImage)
         }
     EXPECT_GT(redInside, 4);
     // The inner chart's name is written; the other is left out, not cut.
-    ASSERT_EQ(LastLabels().size(), 1u);
-    EXPECT_EQ(LastLabels()[0].text, QStringLiteral("IN - Inner"));
-    EXPECT_TRUE(QRect(0, 0, 200, 300).contains(LastLabels()[0].rect));
+    ASSERT_EQ(map_.LastLabels().size(), 1u);
+    EXPECT_EQ(map_.LastLabels()[0].text, QStringLiteral("IN - Inner"));
+    EXPECT_TRUE(QRect(0, 0, 200, 300).contains(map_.LastLabels()[0].rect));
 }
 
 TEST_F(OverlayTest, AisMarkIsCircledOnlyInsideTheViewer)
@@ -361,7 +407,7 @@ TEST_F(OverlayTest, TheInstrumentsLayersFollowTheSwitchesInstalledWithThem)
     const auto ranAfter = [&](const std::function<void(InstrumentReadings&)>& set) {
         std::vector<LayerId> ran;
         for (LayerId id : ids)
-            SetLayerDrawer(id, [&ran, id](PaintContext&) { ran.push_back(id); });
+            map_.SetLayerDrawer(id, [&ran, id](PaintContext&) { ran.push_back(id); });
         running_ = InstrumentReadings{};
         set(running_);
         paint();
@@ -395,14 +441,14 @@ TEST_F(OverlayTest, TheInstrumentsLayersFollowTheSwitchesInstalledWithThem)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(ranAfter(c.set), c.drawn);
     }
-    InstrumentLayers::Remove();
+    InstrumentLayers::Remove(map_);
     for (LayerId id : ids)
-        SetLayerDrawer(id, [](PaintContext&) { ADD_FAILURE() << "a layer whose switch was taken away drew"; });
+        map_.SetLayerDrawer(id, [](PaintContext&) { ADD_FAILURE() << "a layer whose switch was taken away drew"; });
     running_.OwnVesselShown = running_.AisMarkOn = running_.AisEnabled = running_.AisLayerOn = true;
     running_.ReplayActive = true;
     paint();
     for (LayerId id : ids)
-        SetLayerDrawer(id, {});
+        map_.SetLayerDrawer(id, {});
 }
 
 TEST_F(OverlayTest, ChartBoundariesOutlineNeighboursAndSkipThoseAboveTheImage)
@@ -551,14 +597,14 @@ TEST_F(OverlayTest, LayerFailuresAreShownOnceAfterTheRepaint)
 {
     Platform::ResetReportOnce();
     TestSupport::DialogRecorder dialogs;
-    SetLayerDrawer(LayerId::Wind, [](PaintContext&) { throw std::runtime_error("wind grid damaged"); });
+    map_.SetLayerDrawer(LayerId::Wind, [](PaintContext&) { throw std::runtime_error("wind grid damaged"); });
     settings_.Config.ShowWind = true;
     for (int i = 0; i < 3; ++i) {
         PaintResult r;
         paint(&r);
         ReportFailuresLater(r.failures);
     }
-    SetLayerDrawer(LayerId::Wind, {});
+    map_.SetLayerDrawer(LayerId::Wind, {});
     EXPECT_TRUE(dialogs.messages().empty());  // nothing inside the repaint
     QCoreApplication::processEvents();
     ASSERT_EQ(dialogs.messages().size(), 1u);

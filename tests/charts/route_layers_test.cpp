@@ -83,6 +83,8 @@ int count(const QImage& img, QRgb colour)
 // 50, 1 W on column 700) on an 800 x 1200 image, in a viewer 1000 x 800.
 class RouteLayersTest : public ::testing::Test {
 protected:
+    // The test's own map of the overlays.
+    ChartMap map_;
     SettingsState settings_;
     // The chart view the layers read: overlays on, the dividers, the
     // animation's read-out.
@@ -104,8 +106,8 @@ protected:
         for (LayerId id : {LayerId::RouteLegs, LayerId::RouteConnections, LayerId::CourseOverGround,
                            LayerId::RouteResults, LayerId::Cursor, LayerId::OwnVessel, LayerId::ReplayVessel,
                            LayerId::Dividers})
-            SetLayerDrawer(id, {});
-        InstrumentLayers::Remove();
+            map_.SetLayerDrawer(id, {});
+        InstrumentLayers::Remove(map_);
         settings_.Config = ConfigRecord{};
         running_ = InstrumentReadings{};
         settings_.ScreenHeight = savedScreenHeight_;
@@ -229,12 +231,11 @@ TEST_F(RouteLayersTest, APointOnTheChartEdgeIsSkippedButItsLegIsDrawn)
     bool windAtEdge = false;
     int windSymbols = 0;
     settings_.Config.ShowWindOverRoute = true;
-    RouteLayers::SetWindAtRoutePoint([&](PaintContext&, const CMQuorvel1::Position& p, float) {
+    const RouteLayers::WindAtPoint wind = [&](PaintContext&, const CMQuorvel1::Position& p, float) {
         ++windSymbols;
         windAtEdge = windAtEdge || p.lon == -2.0f || p.lat == 51.0f;
-    });
-    const QImage img = draw([this](PaintContext& c) { RouteLayers::DrawRoute(c, route_, settings_.Config); });
-    RouteLayers::SetWindAtRoutePoint({});
+    };
+    const QImage img = draw([&](PaintContext& c) { RouteLayers::DrawRoute(c, route_, settings_.Config, wind); });
     EXPECT_FALSE(colourNear(img, at(50.5f, -2.0f) + QPoint(5, 0), 6, kBlue));
     EXPECT_FALSE(colourNear(img, at(51.0f, -1.5f) + QPoint(0, 5), 6, kBlue));
     EXPECT_TRUE(colourNear(img, at(50.4f, -1.4f), 5, kBlue));
@@ -690,8 +691,8 @@ TEST_F(RouteLayersTest, TheAnimationReadOutStaysInsideTheChartAndKeepsItsPlace)
 
 TEST_F(RouteLayersTest, InstalledLayersDrawInThePipeline)
 {
-    RouteLayers::InstallRouteLayers(route_, settings_.Config, chartView_);
-    VesselLayers::InstallVesselLayers(settings_.Config, chartView_);
+    RouteLayers::InstallRouteLayers(map_, route_, settings_.Config, chartView_);
+    VesselLayers::InstallVesselLayers(map_, settings_.Config, chartView_);
     route_.Route = route({point(50.6f, -1.6f), point(50.5f, -1.5f)});
     chartView_.DividersMode = true;
     chartView_.DividersZero.lat = 50.4f;
@@ -699,13 +700,13 @@ TEST_F(RouteLayersTest, InstalledLayersDrawInThePipeline)
     QImage img(view_.W, view_.H, QImage::Format_RGB32);
     img.fill(kWhite);
     QPainter p(&img);
-    const PaintResult r = PaintOverlays(p, view_, settings_, chartView_);
+    const PaintResult r = map_.Paint(p, view_, settings_, chartView_);
     p.end();
     EXPECT_TRUE(r.failures.empty());
     EXPECT_TRUE(colourNear(img, at(50.5f, -1.5f) + QPoint(3, 0), 1, kBlue));
     EXPECT_TRUE(colourNear(img, (at(50.6f, -1.6f) + at(50.5f, -1.5f)) / 2, 1, kBlack));
     std::vector<QString> texts;
-    for (const PlacedLabel& l : LastLabels())
+    for (const PlacedLabel& l : map_.LastLabels())
         texts.push_back(l.text);
     EXPECT_EQ(texts, (std::vector<QString>{QStringLiteral("Start"), QStringLiteral("Waypoint 2"),
                                             QStringLiteral("Divider Ref.")}));
@@ -715,10 +716,10 @@ TEST_F(RouteLayersTest, InstalledLayersDrawInThePipeline)
 // used to be written into the program state by the paint itself.
 TEST_F(RouteLayersTest, ARepaintChangesNoRecord)
 {
-    ChartOverlays::InstallChartLayers(chartView_);
-    RouteLayers::InstallRouteLayers(route_, settings_.Config, chartView_);
-    VesselLayers::InstallVesselLayers(settings_.Config, chartView_);
-    InstrumentLayers::Install(instruments_, settings_);
+    ChartOverlays::InstallChartLayers(map_, chartView_);
+    RouteLayers::InstallRouteLayers(map_, route_, settings_.Config, chartView_);
+    VesselLayers::InstallVesselLayers(map_, settings_.Config, chartView_);
+    InstrumentLayers::Install(map_, instruments_, settings_);
     route_.Route = route({point(50.6f, -1.6f), point(50.5f, -1.5f)});
     route_.CogPoints = {CogPoint{}, CogPoint{}, CogPoint{}};
     struct Case {
@@ -752,7 +753,7 @@ TEST_F(RouteLayersTest, ARepaintChangesNoRecord)
         const QVector<RouteLeg> legs = route_.Route;
         QImage img(view_.W, view_.H, QImage::Format_RGB32);
         QPainter p(&img);
-        const PaintResult r = PaintOverlays(p, view_, settings_, chartView_);
+        const PaintResult r = map_.Paint(p, view_, settings_, chartView_);
         p.end();
         EXPECT_TRUE(r.drawn);
         EXPECT_TRUE(r.failures.empty());
@@ -761,6 +762,6 @@ TEST_F(RouteLayersTest, ARepaintChangesNoRecord)
         EXPECT_TRUE(chartView_ == chartView);
         EXPECT_TRUE(route_.Route == legs);
     }
-    SetLayerDrawer(LayerId::Highlight, {});
-    SetLayerDrawer(LayerId::ChartBoundaries, {});
+    map_.SetLayerDrawer(LayerId::Highlight, {});
+    map_.SetLayerDrawer(LayerId::ChartBoundaries, {});
 }

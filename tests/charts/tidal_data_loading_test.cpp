@@ -165,16 +165,15 @@ TEST(TidalDataLoading, WaypointFileNameKeepsAllButItsLastSuffix)
 
     TestSupport::DialogRecorder dialogs;
     QString asked;
-    SetWaypointReader([&](const QString& path) -> std::optional<QString> {
+    const WaypointReader reader = [&](const QString& path) -> std::optional<QString> {
         asked = path;
         return QStringLiteral("no such file");
-    });
+    };
     settings.Config.WaypointFolder = QStringLiteral("/w/") + QChar(0) + QStringLiteral("junk");
     settings.Config.WaypointFile = QStringLiteral(" my.points.gpx ");
-    LoadWaypoints(settings.Config);
+    LoadWaypoints(settings.Config, reader);
     EXPECT_EQ(asked, QStringLiteral("/w/my.points.gpx"));
     ASSERT_EQ(dialogs.messages().size(), 1u);
     EXPECT_EQ(dialogs.messages()[0].text, QStringLiteral("Error trying to load waypoints\nno such file"));
-    SetWaypointReader({});
     settings.Config = ConfigRecord{};
 }

@@ -65,6 +65,8 @@ QImage blank(int w = 200, int h = 250)
 // image point (100, 400) in a 400 x 300 viewer.
 class WaypointLayerTest : public ::testing::Test {
 protected:
+    // The test's own map of the overlays.
+    ChartOverlays::ChartMap map_;
     SettingsState settings_;
     // The chart view: overlays on.
     ChartViewState chartView_;
@@ -87,11 +89,10 @@ protected:
         view_.setImage(img);
         view_.setViewSize(QSize(400, 300));
         view_.setOrigin(QPointF(100, 400));
-        InstallWaypointLayer(waypoints_, settings_.Config);
+        InstallWaypointLayer(map_, waypoints_, settings_.Config);
     }
     void TearDown() override
     {
-        ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::Waypoints, {});
         Platform::SetUserFoldersRoot({});
         settings_.Config = ConfigRecord{};
     }
@@ -110,13 +111,13 @@ protected:
         g.pixelsPerLonDegree = PixelsPerLonDegreeOf(chart_);
         return g;
     }
-    QImage paint() const
+    QImage paint()
     {
         const ChartOverlays::ViewGeometry g = geometry();
         QImage out(view_.viewSize(), QImage::Format_RGB32);
         QPainter p(&out);
         view_.paint(p);
-        const auto r = ChartOverlays::PaintOverlays(p, g, settings_, chartView_);
+        const auto r = map_.Paint(p, g, settings_, chartView_);
         EXPECT_TRUE(r.failures.empty());
         return out;
     }

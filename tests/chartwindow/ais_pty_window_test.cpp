@@ -362,7 +362,7 @@ TEST_F(AisPtyWindowTest, ReceiversOnPtysFillTheListAlarmDrawListAndDetail)
     // hull outlined only.
     feed(*gps_, OwnFix(ownLat_, ownLon_));
     const QImage drawn = w.viewer()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const ChartOverlays::ViewGeometry view = ChartOverlays::LastView();
+    const ChartOverlays::ViewGeometry view = owners_.chartMap.LastView();
     const double k = AisLayer::SymbolUnit(owners_.settings.ScreenHeight);
     const QRgb green = qRgb(0, 255, 0), cyan = qRgb(0, 255, 255);
     const AIS::AISTarget& collider = *target(kCollider);
@@ -408,7 +408,7 @@ TEST_F(AisPtyWindowTest, ReceiversOnPtysFillTheListAlarmDrawListAndDetail)
     EXPECT_EQ(Running.AisMark.lat, target(kCollider)->Pos.lat);
     EXPECT_EQ(Running.AisMark.lon, target(kCollider)->Pos.lon);
     const QImage marked = w.viewer()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const int ring = 2 * ChartOverlays::LastSymbolUnit();
+    const int ring = 2 * owners_.chartMap.LastSymbolUnit();
     int red = 0;
     for (int y = colliderAt.y() - ring - 2; y <= colliderAt.y() + ring + 2; ++y)
         for (int x = colliderAt.x() - ring - 2; x <= colliderAt.x() + ring + 2; ++x)

@@ -62,7 +62,7 @@ protected:
     {
         w.viewer()->grab();
         QStringList texts;
-        for (const ChartOverlays::PlacedLabel& l : ChartOverlays::LastLabels())
+        for (const ChartOverlays::PlacedLabel& l : w.owners().chartMap.LastLabels())
             texts << l.text;
         return texts;
     }
@@ -320,13 +320,13 @@ TEST_F(CalculatorCommandsTest, TheAnimationMovesTheCaptionAndWritesItsReadOutInT
     const auto checkReadOut = [&](const char* where) {
         SCOPED_TRACE(where);
         w.viewer()->grab();
-        const std::vector<ChartOverlays::PlacedLabel>& labels = ChartOverlays::LastLabels();
+        const std::vector<ChartOverlays::PlacedLabel>& labels = w.owners().chartMap.LastLabels();
         const auto readOut = std::find_if(labels.begin(), labels.end(), [&](const ChartOverlays::PlacedLabel& l) {
             return l.text == View.AnimationText;
         });
         ASSERT_NE(readOut, labels.end());
         EXPECT_EQ(readOut->rect.height(), lineHeight);
-        EXPECT_TRUE(ChartOverlays::LastView().ImageOnScreen().contains(readOut->rect));
+        EXPECT_TRUE(w.owners().chartMap.LastView().ImageOnScreen().contains(readOut->rect));
         for (const ChartOverlays::PlacedLabel& l : labels)
             if (&l != &*readOut)
                 EXPECT_FALSE(l.rect.intersects(readOut->rect)) << l.text.toStdString();

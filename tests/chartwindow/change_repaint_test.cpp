@@ -300,7 +300,7 @@ TEST_F(ChangeRepaintTest, TheWaypointListAndTheTidalModelRepaintTheChartOnce)
 
     const RepaintCase cases[] = {
         {"the waypoint list announces", [&] { owners_.waypoints.Announce(); }},
-        {"the waypoint file read again", [&] { GeoTiffChartDeclares::LoadWaypoints(owners_.settings.Config); }},
+        {"the waypoint file read again", [&] { GeoTiffChartDeclares::LoadWaypoints(owners_.settings.Config, owners_.waypoints.ReadFile); }},
         {"the tidal model announces", [&] { owners_.model.Announce(); }},
         {"the area's model loaded again",
          [&] {

@@ -247,11 +247,11 @@ TEST_F(ChartInUseTest, AFailingLoadStepIsListedInTheOneMessageAfterTheLoad)
     // The window is opened as open() does, with a waypoint reader that
     // fails in between.
     window_ = std::make_unique<frmChart>(owners_);
-    SetWaypointReader([](const QString&) -> std::optional<QString> {
+    owners_.waypoints.ReadFile = [](const QString&) -> std::optional<QString> {
         throw std::runtime_error("the waypoint file is locked");
-    });
+    };
     window_->Form_Load();
-    SetWaypointReader({});
+    owners_.waypoints.ReadFile = {};
     TideTimeCommands::AddCommands(*window_, window_->owners());
     window_->show();
     QCoreApplication::processEvents();

@@ -65,11 +65,11 @@ protected:
         return windowsOpenedBy([&] { QTest::mouseDClick(w.viewer()->viewport(), Qt::LeftButton, {}, at); });
     }
     // The stream labels ("0.8@189°") the last repaint wrote.
-    static int streamLabels()
+    int streamLabels() const
     {
         static const QRegularExpression rate(QStringLiteral("^\\d+\\.\\d@\\d{3}"));
         int n = 0;
-        for (const ChartOverlays::PlacedLabel& l : ChartOverlays::LastLabels())
+        for (const ChartOverlays::PlacedLabel& l : owners_.chartMap.LastLabels())
             n += rate.match(l.text).hasMatch();
         return n;
     }

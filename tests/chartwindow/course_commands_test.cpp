@@ -111,7 +111,7 @@ TEST_F(SampleAreaWindowTest, ADiveBoatDepartureBecomesTheSelectedTime)
     const auto drawnLabels = [&w] {
         w.viewer()->grab();
         QStringList texts;
-        for (const ChartOverlays::PlacedLabel& l : ChartOverlays::LastLabels())
+        for (const ChartOverlays::PlacedLabel& l : w.owners().chartMap.LastLabels())
             texts << l.text;
         return texts;
     };

@@ -252,8 +252,8 @@ TEST_F(InstrumentCommandsTest, GpsOnAPtyMovesFollowsRecordsAndSurvivesAPull)
     EXPECT_TRUE(recorder.texts().join('|').contains("The GPS port " + device + " stopped working"))
         << recorder.texts().join('|').toStdString();
     w.viewer()->grab();
-    const auto labelled = [] {
-        for (const auto& l : ChartOverlays::LastLabels())
+    const auto labelled = [&w] {
+        for (const auto& l : w.owners().chartMap.LastLabels())
             if (l.text == VesselLayers::kLastKnownText)
                 return true;
         return false;

@@ -535,7 +535,7 @@ TEST_F(RouteEntryWindowTest, AnimatingAnEnginePassageMovesTheStreams)
     auto streamLabels = [&w] {
         w.viewer()->grab();
         QStringList texts;
-        for (const ChartOverlays::PlacedLabel& l : ChartOverlays::LastLabels())
+        for (const ChartOverlays::PlacedLabel& l : w.owners().chartMap.LastLabels())
             texts << l.text;
         return texts;
     };
@@ -578,7 +578,7 @@ TEST_F(RouteEntryWindowTest, DeletingAMarkedWaypoint)
     const QString path = WaypointFilePath(Records::TrimNull(Config.WaypointFolder).trimmed(),
                                           Records::TrimNull(Config.WaypointFile).trimmed());
     ASSERT_FALSE(GPXBits::WriteGPXWaypoints(path, list).has_value());
-    LoadWaypoints(owners_.settings.Config);
+    LoadWaypoints(owners_.settings.Config, owners_.waypoints.ReadFile);
     ASSERT_EQ(owners_.waypoints.Waypoints.size(), 2);
     mouse(w, QEvent::MouseMove, at, Qt::NoButton, Qt::NoButton);
     QTest::keyClick(w.viewer(), Qt::Key_M);

@@ -38,7 +38,7 @@ TEST_F(RouteLayersWindowTest, RouteCirclesSitOnTheirPointsInTheViewer)
     frmChart& w = open();
     ASSERT_TRUE(w.viewer()->hasImage());
     w.viewer()->viewport()->grab();
-    const ChartOverlays::ViewGeometry view = ChartOverlays::LastView();
+    const ChartOverlays::ViewGeometry view = owners_.chartMap.LastView();
     ASSERT_GT(view.W, 200);
     ASSERT_GT(view.H, 200);
     // Three points around the middle of the view, each leg ending at the
@@ -59,7 +59,7 @@ TEST_F(RouteLayersWindowTest, RouteCirclesSitOnTheirPointsInTheViewer)
     Config.ShowStreams = 0.0f;  // a clear view of the route
     Config.ShowWaypoints = 0.0f;
     const QImage img = w.viewer()->viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
-    const int u = ChartOverlays::LastSymbolUnit();
+    const int u = owners_.chartMap.LastSymbolUnit();
     for (qsizetype i = 0; i < owners_.route.Route.size(); ++i) {
         SCOPED_TRACE(i);
         const QPoint p = view.PositionToScreen(owners_.route.Route[i].Start);
@@ -69,7 +69,7 @@ TEST_F(RouteLayersWindowTest, RouteCirclesSitOnTheirPointsInTheViewer)
         EXPECT_NEAR(ring.center().y(), p.y(), 1);
     }
     std::vector<QString> texts;
-    for (const ChartOverlays::PlacedLabel& l : ChartOverlays::LastLabels())
+    for (const ChartOverlays::PlacedLabel& l : owners_.chartMap.LastLabels())
         texts.push_back(l.text);
     EXPECT_EQ(texts, (std::vector<QString>{QStringLiteral("Start"), QStringLiteral("Waypoint 2"),
                                             QStringLiteral("Waypoint 3")}));
@@ -85,7 +85,7 @@ TEST_F(RouteLayersWindowTest, DividersMeasureOnTheChart)
     TestSupport::DialogRecorder dialogs;
     frmChart& w = open();
     w.viewer()->viewport()->grab();
-    const ChartOverlays::ViewGeometry view = ChartOverlays::LastView();
+    const ChartOverlays::ViewGeometry view = owners_.chartMap.LastView();
     const QPoint zero = view.ScreenToImage(QPoint(view.W / 2, view.H / 2));
     const QPoint end = view.ScreenToImage(QPoint(view.W / 2 + 100, view.H / 2 - 60));
     View.DividersMode = true;
@@ -101,7 +101,7 @@ TEST_F(RouteLayersWindowTest, DividersMeasureOnTheChart)
     EXPECT_GT(rb.bearingTrueDeg, 0.0f);
     EXPECT_LT(rb.bearingTrueDeg, 90.0f);  // up and to the right: north-east
     bool readOut = false, reference = false;
-    for (const ChartOverlays::PlacedLabel& l : ChartOverlays::LastLabels()) {
+    for (const ChartOverlays::PlacedLabel& l : owners_.chartMap.LastLabels()) {
         reference = reference || l.text == QStringLiteral("Divider Ref.");
         readOut = readOut || l.text.endsWith(QStringLiteral("\u00B0T"));
     }

@@ -36,8 +36,8 @@ TEST_F(StreamLabelsWindowTest, RepaintWritesLabelsApartAndOnTheChart)
         SCOPED_TRACE(hour);
         Time.SelTime = hour;
         w.viewer()->grab();  // one repaint of the viewer, overlays and all
-        const std::vector<ChartOverlays::PlacedLabel>& labels = ChartOverlays::LastLabels();
-        const QRect image = ChartOverlays::LastView().ImageOnScreen();
+        const std::vector<ChartOverlays::PlacedLabel>& labels = w.owners().chartMap.LastLabels();
+        const QRect image = w.owners().chartMap.LastView().ImageOnScreen();
         ASSERT_FALSE(image.isEmpty());
         EXPECT_GT(labels.size(), 5u);
         for (size_t i = 0; i < labels.size(); ++i) {
@@ -110,13 +110,13 @@ double Distance(const QRect& r, const std::vector<QPointF>& ink)
     return best;
 }
 
-QImage PaintLayers(const SettingsState& settings, const ChartViewState& chartView,
+QImage PaintLayers(ChartOverlays::ChartMap& map, const SettingsState& settings, const ChartViewState& chartView,
                    const ChartOverlays::ViewGeometry& view)
 {
     QImage img(view.W, view.H, QImage::Format_RGB32);
     img.fill(Qt::white);
     QPainter p(&img);
-    ChartOverlays::PaintOverlays(p, view, settings, chartView);
+    map.Paint(p, view, settings, chartView);
     p.end();
     return img;
 }
@@ -139,14 +139,15 @@ std::pair<size_t, size_t> CheckStreamLabels(frmChart& w, const char* where)
             w.owners().time.SelTime = hour;
             w.owners().time.Announce();  // as every step of the selected time does
             w.viewer()->grab();  // the viewer's own repaint sets the view and the streams
-            const ChartOverlays::ViewGeometry view = ChartOverlays::LastView();
+            ChartOverlays::ChartMap& map = w.owners().chartMap;
+            const ChartOverlays::ViewGeometry view = map.LastView();
             const ChartCalibration& chart = w.owners().area.CurrentChart;
             EXPECT_GT(view.W, 0);
             Config.HideStreamId = true;
-            const QImage bare = PaintLayers(w.owners().settings, View, view);
+            const QImage bare = PaintLayers(map, w.owners().settings, View, view);
             Config.HideStreamId = false;
-            const QImage img = PaintLayers(w.owners().settings, View, view);
-            const std::vector<ChartOverlays::PlacedLabel> labels = ChartOverlays::LastLabels();
+            const QImage img = PaintLayers(map, w.owners().settings, View, view);
+            const std::vector<ChartOverlays::PlacedLabel> labels = map.LastLabels();
 
             // Every stream in view, as the layers cull them.
             const Streams::StreamLayerSettings s = Streams::LayerSettingsFromConfig(w.owners().settings.Config);

@@ -42,14 +42,14 @@ TEST(ChartWindowWaypoints, LoadReadsTheCurrentWaypointFile)
     TestSupport::DialogRecorder dialogs;
     ASSERT_TRUE(GPXBits::WriteSampleWaypointFile(owners.settings.DocumentsFolder));
     frmChart w(owners);
-    for (const auto& layer : ChartOverlays::Layers())
+    for (const auto& layer : owners.chartMap.Layers())
         if (layer.id == ChartOverlays::LayerId::Waypoints)
             EXPECT_TRUE(static_cast<bool>(layer.draw)) << "waypoint layer installed";
 
     const QFileInfo sample(CORE::SampleWaypointFilePath(owners.settings.DocumentsFolder));
     Config.WaypointFolder = sample.absolutePath() + QLatin1Char('/');
     Config.WaypointFile = QStringLiteral("Sample");
-    GeoTiffChartDeclares::LoadWaypoints(owners.settings.Config);
+    GeoTiffChartDeclares::LoadWaypoints(owners.settings.Config, owners.waypoints.ReadFile);
     EXPECT_TRUE(dialogs.messages().empty());
     ASSERT_EQ(owners.waypoints.Waypoints.size(), 62);
     EXPECT_EQ(GPXBits::FieldText(owners.waypoints.Waypoints[0].Name), QStringLiteral("Providence River"));
@@ -67,7 +67,7 @@ TEST(ChartWindowWaypoints, LoadReadsTheCurrentWaypointFile)
                   "<wpt lat=\"50.6\" lon=\"-1.3\"/>\r\n</gpx>\r\n");
     }
     Config.WaypointFile = QStringLiteral("Bad");
-    GeoTiffChartDeclares::LoadWaypoints(owners.settings.Config);
+    GeoTiffChartDeclares::LoadWaypoints(owners.settings.Config, owners.waypoints.ReadFile);
     ASSERT_EQ(dialogs.messages().size(), 1u);
     const QString text = dialogs.messages()[0].text;
     EXPECT_TRUE(text.startsWith(QStringLiteral("Waypoint file Bad.gpx:\n2 waypoints were left out"))) << text.toStdString();
@@ -79,7 +79,7 @@ TEST(ChartWindowWaypoints, LoadReadsTheCurrentWaypointFile)
     dialogs.clear();
 
     Config.WaypointFile = QStringLiteral("Missing.gpx");
-    GeoTiffChartDeclares::LoadWaypoints(owners.settings.Config);
+    GeoTiffChartDeclares::LoadWaypoints(owners.settings.Config, owners.waypoints.ReadFile);
     ASSERT_EQ(dialogs.messages().size(), 1u);
     EXPECT_TRUE(dialogs.messages()[0].text.startsWith(QStringLiteral("Error trying to load waypoints")));
     EXPECT_TRUE(owners.waypoints.Waypoints.isEmpty());

@@ -450,7 +450,7 @@ TEST_F(WindCommandsTest, ACoverageMessageOnAClickLeavesTheChartWholeAndComesOnce
     const auto labels = [&w] {
         w.viewer()->grab();
         QStringList texts;
-        for (const ChartOverlays::PlacedLabel& l : ChartOverlays::LastLabels())
+        for (const ChartOverlays::PlacedLabel& l : w.owners().chartMap.LastLabels())
             texts << l.text;
         return texts;
     };

@@ -133,7 +133,7 @@ TEST_F(WreckCommandsTest, TheLayersDrawOnTheChart)
     auto sampleLabels = [&w] {
         w.viewer()->grab();
         QStringList labels;
-        for (const auto& l : ChartOverlays::LastLabels())
+        for (const auto& l : w.owners().chartMap.LastLabels())
             if (l.text.startsWith("SAMPLE"))
                 labels << l.text;
         return labels;
@@ -144,7 +144,7 @@ TEST_F(WreckCommandsTest, TheLayersDrawOnTheChart)
     const QStringList labels = sampleLabels();
     EXPECT_TRUE(labels.contains("SAMPLE wreck, Buzzards Bay")) << labels.join('|').toStdString();
     // Every sample wreck and obstruction well inside the view is named.
-    const ChartOverlays::ViewGeometry& v = ChartOverlays::LastView();
+    const ChartOverlays::ViewGeometry& v = owners_.chartMap.LastView();
     int inView = 0;
     for (const auto& e : std::as_const(owners_.area.WreckList)) {
         const QPoint p = v.PositionToScreen(e.Pos);
@@ -232,7 +232,7 @@ TEST_F(WreckCommandsTest, ASiteAddedInMySitesShowsOnTheChartWhenTheEditorCloses)
     w.centreOnPosition({lat, lon});
     w.viewer()->grab();
     bool labelled = false;
-    for (const auto& l : ChartOverlays::LastLabels())
+    for (const auto& l : owners_.chartMap.LastLabels())
         labelled = labelled || l.text.trimmed() == QStringLiteral("Home reef");
     EXPECT_TRUE(labelled);
     EXPECT_TRUE(dialogs.messages().empty()) << dialogs.texts().join('|').toStdString();

@@ -43,13 +43,13 @@ TEST(LongFeed, WhatIsKeptStaysAtItsBoundsThroughTwoHours)
     options.aisPerSecond = kAisPerSecond;
     options.documentsFolder = documents.path();
     TestSupport::SimulatedFeed feed(options);
-    AisLayer::ForgetKeptImages();
+    feed.keptImages().Forget();
 
     int largestHulls = 0, largestLines = 0;
     for (int minute = 10; minute <= 120; minute += 10) {
         SCOPED_TRACE(testing::Message() << "minute " << minute);
         feed.RunUntil(minute * 60.0);
-        const AisLayer::KeptSizes kept = AisLayer::KeptImageSizes();
+        const AisLayer::KeptSizes kept = feed.keptImages().Sizes();
         // Every vessel is heard every 4 s, and none other.
         EXPECT_EQ(feed.instruments().Targets.size(), kVessels);
         // Only what the last two repaints drew: a hull and a label of each

@@ -278,8 +278,9 @@ TEST(GpsTrackLayer, InstalledLayerShowsWhileATrackOrTheVesselIsShown)
     b.Pos = {50.5f, -1.5f};
     const std::vector<TrackPoint> points{a, b};
     const std::vector<TrackComment> comments;
+    ChartOverlays::ChartMap map;
     InstallGpsTrackLayer(
-        settings.Config, running, [&]() -> const std::vector<TrackPoint>& { return points; },
+        map, settings.Config, running, [&]() -> const std::vector<TrackPoint>& { return points; },
         [&]() -> const std::vector<TrackComment>& { return comments; });
     ChartOverlays::ViewGeometry view = ChartFixtures::ExactChartView();
     const QPoint middle = view.PositionToScreen({50.35f, -1.65f});
@@ -287,7 +288,7 @@ TEST(GpsTrackLayer, InstalledLayerShowsWhileATrackOrTheVesselIsShown)
         QImage img(800, 1200, QImage::Format_RGB32);
         img.fill(Qt::white);
         QPainter p(&img);
-        ChartOverlays::PaintOverlays(p, view, settings, chartView);
+        map.Paint(p, view, settings, chartView);
         p.end();
         for (int dy = -1; dy <= 1; ++dy)
             for (int dx = -1; dx <= 1; ++dx)
@@ -307,7 +308,7 @@ TEST(GpsTrackLayer, InstalledLayerShowsWhileATrackOrTheVesselIsShown)
         running.OwnVesselShown = c.vesselShown;
         EXPECT_EQ(lineDrawn(), c.drawn);
     }
-    RemoveGpsTrackLayer();
+    RemoveGpsTrackLayer(map);
     EXPECT_FALSE(lineDrawn()) << "removed";
     settings.Config = savedConfig;
 }

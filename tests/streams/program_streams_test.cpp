@@ -57,12 +57,10 @@ protected:
     {
         Platform::SetProgramFolder(oldFolder_);
         LoadAreaDiamonds(model_, {}, settings_.Config);
-        // The stream drawers read this test's model.
-    ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::TidalStreams, {});
-    ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::HarmonicStreams, {});
     }
     QTemporaryDir dir_;
     QString oldFolder_;
+    ChartOverlays::ChartMap map_;  // the test's own
     SelectedTimeState time_;
     SeaAreaState area_;
     RouteState route_;
@@ -78,7 +76,7 @@ TEST_F(ProgramStreams, ArrowsOnAnOffscreenChartMatchTheStreams)
     for (Diamond& d : diamonds)
         d.RefPort = 2;
     area_.Diamonds = diamonds;
-    StartStreams(area_, model_, settings_.Config, time_.Selected());
+    StartStreams(map_, area_, model_, settings_.Config, time_.Selected());
     ASSERT_EQ(model_.Area.Results().size(), 15);
 
     // A 1200 x 900 chart of 50.0..50.6 N, 2..1 W shown at natural size.
@@ -108,7 +106,7 @@ TEST_F(ProgramStreams, ArrowsOnAnOffscreenChartMatchTheStreams)
         QImage img(view.W, view.H, QImage::Format_RGB32);
         img.fill(Qt::white);
         QPainter p(&img);
-        ChartOverlays::PaintOverlays(p, view, settings_, chartView_);
+        map_.Paint(p, view, settings_, chartView_);
         p.end();
         return img;
     };
@@ -189,7 +187,7 @@ TEST_F(ProgramStreams, ZeroSpeedIsRefusedBeforeAnyCalculation)
 {
     TestSupport::DialogRecorder rec;
     area_.Diamonds = {StreamFixtures::ConstantDiamond(50, -1, 90, 1)};
-    StartStreams(area_, model_, settings_.Config, time_.Selected());
+    StartStreams(map_, area_, model_, settings_.Config, time_.Selected());
     GeoTiffChartDeclares::LegRequest leg;
     leg.start = {50, -1};
     leg.end = {50.1f, -1};

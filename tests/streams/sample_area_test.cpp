@@ -72,7 +72,8 @@ TEST(SampleArea, ArrowsDrawnForATimeMatchTheStreams)
     area.PixelsPerLonDegree = GeoTiffChartDeclares::PixelsPerLonDegreeOf(c);
     ReadDataBases::ReadDiamonds(area, kArea);
     LoadAreaDiamonds(streams, area.Diamonds, settings.Config);
-    InstallStreamLayers(streams, settings.Config);
+    ChartOverlays::ChartMap map;
+    InstallStreamLayers(map, streams, settings.Config);
     KeepStreamsCurrent(streams, settings.Config, time.Selected());  // as the owners do when the time is set
     ASSERT_GE(streams.Area.Diamonds().size(), 10);
 
@@ -90,7 +91,7 @@ TEST(SampleArea, ArrowsDrawnForATimeMatchTheStreams)
     {
         QPainter p(&img);
         ChartOverlays::StoreViewExtent(viewState, view);
-        ChartOverlays::PaintOverlays(p, view, settings, viewState);
+        map.Paint(p, view, settings, viewState);
     }
     viewState.OverlaysOn = false;
 
@@ -174,7 +175,7 @@ TEST(SampleArea, ArrowsDrawnForATimeMatchTheStreams)
     viewState.OverlaysOn = true;
     {
         QPainter p(&model);
-        ChartOverlays::PaintOverlays(p, view, settings, viewState);
+        map.Paint(p, view, settings, viewState);
     }
     viewState.OverlaysOn = false;
     int added = 0;
@@ -184,8 +185,6 @@ TEST(SampleArea, ArrowsDrawnForATimeMatchTheStreams)
     EXPECT_GT(added, 50) << "the model's arrows are drawn over the diamonds' ones";
 
     LoadAreaDiamonds(streams, {}, settings.Config);
-    ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::TidalStreams, {});
-    ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::HarmonicStreams, {});
     Platform::SetProgramFolder(oldFolder);
 }
 
@@ -217,7 +216,8 @@ TEST(SampleArea, StreamLabelsNeverOverprintNorLeaveTheChart)
     ReadDataBases::ReadAreaCharts(area, kArea);
     ReadDataBases::ReadDiamonds(area, kArea);
     LoadAreaDiamonds(streams, area.Diamonds, settings.Config);
-    InstallStreamLayers(streams, settings.Config);
+    ChartOverlays::ChartMap map;
+    InstallStreamLayers(map, streams, settings.Config);
     ASSERT_TRUE(TidalModelBits::LoadAreaHarmonicModel(streams, time.Selected(), kArea));
 
     const double centreLat = 41.0 + 31.0 / 60, centreLon = -(70.0 + 40.0 / 60);
@@ -265,12 +265,12 @@ TEST(SampleArea, StreamLabelsNeverOverprintNorLeaveTheChart)
                 {
                     QPainter p(&img);
                     chartView.paint(p);
-                    const ChartOverlays::PaintResult r = ChartOverlays::PaintOverlays(p, view, settings, viewState);
+                    const ChartOverlays::PaintResult r = map.Paint(p, view, settings, viewState);
                     EXPECT_TRUE(r.failures.empty());
                 }
                 viewState.OverlaysOn = false;
                 ++repaints;
-                const std::vector<ChartOverlays::PlacedLabel>& labels = ChartOverlays::LastLabels();
+                const std::vector<ChartOverlays::PlacedLabel>& labels = map.LastLabels();
                 fewest = std::min(fewest, labels.size());
                 for (size_t i = 0; i < labels.size(); ++i) {
                     EXPECT_TRUE(image.contains(labels[i].rect)) << labels[i].text.toStdString();
@@ -285,7 +285,5 @@ TEST(SampleArea, StreamLabelsNeverOverprintNorLeaveTheChart)
     EXPECT_GT(fewest, 10u) << "the streams of the view are labelled";
 
     LoadAreaDiamonds(streams, {}, settings.Config);
-    ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::TidalStreams, {});
-    ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::HarmonicStreams, {});
     Platform::SetProgramFolder(oldFolder);
 }

@@ -130,6 +130,8 @@ public:
     Instruments::InstrumentLoop& loop() { return loop_; }
     Instruments::InstrumentConnection& connection() { return connection_; }
     InstrumentsState& instruments() { return instruments_; }
+    // What the AIS layer of the feed's repaints keeps from one to the next.
+    AisLayer::KeptImages& keptImages() { return keptImages_; }
     SettingsState& settings() { return settings_; }
 
 private:
@@ -345,11 +347,12 @@ private:
         ChartOverlays::PaintContext ctx{p, view_, 1, labels};
         Instruments::DrawGpsTrack(ctx, settings_.Config, loop_.gpsHandler().trackPoints(), connection_.comments());
         const float nowH = instruments_.Targets.Now().timeOfDayH;
-        AisLayer::DrawAISTargets(ctx, settings_.Config, settings_.ScreenHeight, instruments_.Running.GpsEnabled,
+        AisLayer::DrawAISTargets(ctx, keptImages_, settings_.Config, settings_.ScreenHeight, instruments_.Running.GpsEnabled,
                                  instruments_.Targets, std::floor(nowH * 60.0f + 1e-4f) / 60.0f);
     }
 
     Options options_;
+    AisLayer::KeptImages keptImages_;
     SettingsState settings_;
     SelectedTimeState time_;
     double now_ = 0;

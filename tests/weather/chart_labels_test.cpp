@@ -91,7 +91,7 @@ protected:
                 diamonds.append(d);
             }
         Streams::LoadAreaDiamonds(model_, diamonds, c);
-        Streams::InstallStreamLayers(model_, settings_.Config);
+        Streams::InstallStreamLayers(map_, model_, settings_.Config);
         Streams::ComputeSelectedStreams(model_, settings_.Config, time_.Selected());
 
         // A route whose second point lies under a barb and beside a diamond.
@@ -100,7 +100,8 @@ protected:
         for (qsizetype i = 0; i + 1 < route_.Route.size(); ++i) {
             route_.Route[i].LastGood = route_.Route[i + 1].Start;
         }
-        RouteLayers::InstallRouteLayers(route_, settings_.Config, chartView_);
+        RouteLayers::InstallRouteLayers(map_, route_, settings_.Config, chartView_,
+                                        WindLayer::RoutePointWind(settings_));
 
         // The 09:00 UTC forecast every 0.1 degrees, 16 kn from the south-west.
         const float day = float(Weather::DaysSince2000(1, 6, 2026, 0)) + 0.375f;
@@ -109,16 +110,10 @@ protected:
             for (int j = 0; j < 9; ++j)
                 records.push_back({day, 50.3f + 0.1f * i, -1.9f + 0.1f * j, 16.0f, 225.0f});
         wind_.Replace(Weather::WindData::FromRecords(records));
-        WindLayer::InstallWindLayer(settings_, time_, area_, wind_);
+        WindLayer::InstallWindLayer(map_, settings_, time_, area_, wind_);
     }
     void TearDown() override
     {
-        for (LayerId id : {LayerId::RouteLegs, LayerId::RouteConnections, LayerId::CourseOverGround,
-                           LayerId::RouteResults, LayerId::TidalStreams, LayerId::HarmonicStreams, LayerId::Wind}) {
-            ChartOverlays::SetLayerDrawer(id, {});
-            ChartOverlays::SetLayerReserve(id, {});
-        }
-        RouteLayers::SetWindAtRoutePoint({});
         Streams::LoadAreaDiamonds(model_, {}, settings_.Config);
         Platform::SetProgramFolder({});
     }
@@ -138,11 +133,12 @@ protected:
         QImage out(800, 600, QImage::Format_RGB32);
         out.fill(Qt::white);
         QPainter p(&out);
-        const ChartOverlays::PaintResult r = ChartOverlays::PaintOverlays(p, g, settings_, chartView_);
+        const ChartOverlays::PaintResult r = map_.Paint(p, g, settings_, chartView_);
         EXPECT_TRUE(r.failures.empty());
         return out;
     }
 
+    ChartOverlays::ChartMap map_;  // the test's own
     SettingsState settings_;
     SelectedTimeState time_;
     ChartViewState chartView_;
@@ -157,7 +153,7 @@ protected:
 TEST_F(ChartLabelsTest, NoLabelCoversAnotherLabelOrASymbol)
 {
     const QImage img = Paint();
-    const std::vector<PlacedLabel> labels = ChartOverlays::LastLabels();
+    const std::vector<PlacedLabel> labels = map_.LastLabels();
     int wind = 0, streams = 0;
     QStringList names;
     for (const PlacedLabel& l : labels) {

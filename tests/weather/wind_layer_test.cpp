@@ -56,7 +56,7 @@ protected:
         view_.setImage(img);
         view_.setViewSize(QSize(400, 300));
         view_.setOrigin(QPointF(100, 400));
-        WindLayer::InstallWindLayer(settings_, time_, area_, wind_);
+        WindLayer::InstallWindLayer(map_, settings_, time_, area_, wind_);
         // 09:00 UTC: a barb at 50.5 N 358.5 E (1.5 W) and a missing value
         // at 50.7 N; 12:00 UTC: a barb at 50.6 N.
         const float day = float(Weather::DaysSince2000(1, 6, 2026, 0));
@@ -66,11 +66,9 @@ protected:
     }
     void TearDown() override
     {
-        ChartOverlays::SetLayerDrawer(ChartOverlays::LayerId::Wind, {});
-        RouteLayers::SetWindAtRoutePoint({});  // it reads this test's settings
         settings_.Config = ConfigRecord{};
     }
-    QImage Paint() const
+    QImage Paint()
     {
         ChartOverlays::ViewGeometry g;
         g.W = view_.viewSize().width();
@@ -85,11 +83,12 @@ protected:
         QImage out(view_.viewSize(), QImage::Format_RGB32);
         QPainter p(&out);
         view_.paint(p);
-        const auto r = ChartOverlays::PaintOverlays(p, g, settings_, chartView_);
+        const auto r = map_.Paint(p, g, settings_, chartView_);
         EXPECT_TRUE(r.failures.empty());
         return out;
     }
     QPoint ScreenOf(float lat) const { return QPoint(275, LatToPixel(area_, lat) - 400); }
+    ChartOverlays::ChartMap map_;  // the test's own
     Charts::ChartView view_;
     SeaAreaState area_;  // the chart on screen and the area's clock
     WindState wind_;     // the forecast drawn

@@ -16,6 +16,7 @@
 #include "core/folders.h"
 #include "core/route_state.h"
 #include "core/settings_state.h"
+#include "exchange/waypoints_state.h"
 #include "instruments/connection.h"
 #include "instruments/instrument_loop.h"
 #include "instruments/marshall_comms.h"
@@ -48,10 +49,13 @@ namespace {
 // timer and the windows that show what the receivers send.
 class InstrumentRunner : public QObject {
 public:
-    InstrumentRunner(ChartShell& shell, InstrumentsState& instruments, SettingsState& settings,
-                     SelectedTimeState& time, TidalModelState& model, const SeaAreaState& area)
+    InstrumentRunner(ChartShell& shell, ChartOverlays::ChartMap& map, const WaypointsState& waypoints,
+                     InstrumentsState& instruments, SettingsState& settings, SelectedTimeState& time,
+                     TidalModelState& model, const SeaAreaState& area)
         : QObject(nullptr),
           shell_(shell),
+          map_(map),
+          waypoints_(waypoints),
           settings_(settings),
           running_(instruments.Running),
           loop_(settings.Config, [&settings] { return Instruments::TracksFolder(settings.DocumentsFolder); }, time,
@@ -68,13 +72,13 @@ public:
         connect(comms_, &QTimer::timeout, this, [this] { loop_.Tick(); });
         InstallLoopHooks(instruments, time, model, area);
         Instruments::InstallGpsTrackLayer(
-            settings.Config, instruments.Running,
+            map_, settings.Config, instruments.Running,
             [this]() -> const std::vector<Instruments::TrackPoint>& { return loop_.gpsHandler().trackPoints(); },
             [this]() -> const std::vector<Instruments::TrackComment>& { return connection_.comments(); });
     }
     ~InstrumentRunner() override
     {
-        Instruments::RemoveGpsTrackLayer();
+        Instruments::RemoveGpsTrackLayer(map_);
         connection_.ReleasePorts();
     }
 
@@ -154,8 +158,8 @@ public:
         if (monitor_)
             return;
         monitor_ = new frmgpsdetail(settings_, running_, shell_.dialogParent());
-        monitor_->reloadWaypoints = [&shell = shell_, &config = settings_.Config] {
-            GeoTiffChartDeclares::LoadWaypoints(config);
+        monitor_->reloadWaypoints = [&shell = shell_, &config = settings_.Config, &waypoints = waypoints_] {
+            GeoTiffChartDeclares::LoadWaypoints(config, waypoints.ReadFile);
             shell.refresh();
         };
     }
@@ -212,6 +216,8 @@ private:
     }
 
     ChartShell& shell_;
+    ChartOverlays::ChartMap& map_;
+    const WaypointsState& waypoints_;
     SettingsState& settings_;
     InstrumentReadings& running_;
     QElapsedTimer clock_;
@@ -325,10 +331,11 @@ MenuStates InstrumentMenuStates(const InstrumentReadings& state, const ConfigRec
     return s;
 }
 
-void Install(ChartShell& shell, InstrumentsState& instruments, SettingsState& settings, ChartViewState& chartView,
-             RouteState& route, SelectedTimeState& time, TidalModelState& model, const SeaAreaState& area)
+void Install(ChartShell& shell, ChartOverlays::ChartMap& map, const WaypointsState& waypoints,
+             InstrumentsState& instruments, SettingsState& settings, ChartViewState& chartView, RouteState& route,
+             SelectedTimeState& time, TidalModelState& model, const SeaAreaState& area)
 {
-    auto* c = new InstrumentRunner(shell, instruments, settings, time, model, area);
+    auto* c = new InstrumentRunner(shell, map, waypoints, instruments, settings, time, model, area);
     c->loop().hooks.overlaysWanted = [&chartView] { chartView.OverlaysOn = true; };
     c->setObjectName(kRunnerName);
     c->setParent(shell.dialogParent());

@@ -16,20 +16,27 @@ class SeaAreaState;
 class SelectedTimeState;
 class SettingsState;
 class TidalModelState;
+class WaypointsState;
 struct ConfigRecord;
 struct InstrumentReadings;
 namespace Instruments {
 class InstrumentLoop;
 }
+namespace ChartOverlays {
+class ChartMap;
+}
 
 namespace InstrumentCommands {
 
 // Makes the window's instrument loop and comms timer and binds the
-// commands; the window's construction runs it once. The present time is on
+// commands; the window's construction runs it once. The GPS track layer is
+// installed into `map` while the loop runs; the GPS monitor reads the
+// waypoint file again through the reader of `waypoints`. The present time is on
 // the clock of `area`; the streams of `model` follow the selected time the
 // loop keeps on the clock.
-void Install(ChartShell& shell, InstrumentsState& instruments, SettingsState& settings, ChartViewState& chartView,
-             RouteState& route, SelectedTimeState& time, TidalModelState& model, const SeaAreaState& area);
+void Install(ChartShell& shell, ChartOverlays::ChartMap& map, const WaypointsState& waypoints,
+             InstrumentsState& instruments, SettingsState& settings, ChartViewState& chartView, RouteState& route,
+             SelectedTimeState& time, TidalModelState& model, const SeaAreaState& area);
 
 // The GPS, AIS and position items from the connection state (the
 // instruments' running fields): what a connected receiver, a manual track

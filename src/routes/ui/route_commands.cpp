@@ -651,7 +651,7 @@ void RouteInteraction::deleteAtCursor()
             if (const std::optional<QString> failed = GPXBits::WriteGPXWaypoints(path, kept))
                 Platform::MsgBox(QStringLiteral("The waypoint file could not be rewritten - nothing deleted\n") + *failed);
             else
-                GeoTiffChartDeclares::LoadWaypoints(owners_.settings.Config);
+                GeoTiffChartDeclares::LoadWaypoints(owners_.settings.Config, owners_.waypoints.ReadFile);
             MouseMode = 3;
             state.HighlightOn = false;
             state.HighlightKind = 0;

@@ -21,16 +21,16 @@ namespace WaypointCommands {
 void Install(ChartShell& shell, WaypointsState& waypoints, SettingsState& settings, ChartViewState& chartView)
 {
     // A new current file: its points are drawn and its name shown.
-    const auto chooseFile = [&shell, &settings] {
-        frmLoadWay dialog(settings, shell.dialogParent());
+    const auto chooseFile = [&shell, &waypoints, &settings] {
+        frmLoadWay dialog(waypoints, settings, shell.dialogParent());
         dialog.exec();
         shell.refresh();
         shell.updateStatus();
     };
     shell.bindCommand(QStringLiteral("mnuFilWayLoad"), chooseFile);
     shell.bindCommand(QStringLiteral("mnuwaychoose"), chooseFile);
-    shell.bindCommand(QStringLiteral("mnuWayCreateNew"), [&shell, &settings] {
-        frmNewWay dialog(settings, shell.dialogParent());
+    shell.bindCommand(QStringLiteral("mnuWayCreateNew"), [&shell, &waypoints, &settings] {
+        frmNewWay dialog(waypoints, settings, shell.dialogParent());
         dialog.exec();
         shell.refresh();
         shell.updateStatus();
@@ -46,22 +46,22 @@ void Install(ChartShell& shell, WaypointsState& waypoints, SettingsState& settin
         dialog.exec();
     });
     QAction* mouse = shell.menuItem(QStringLiteral("mnuWayMouse"));
-    shell.bindCommand(QStringLiteral("mnuwayedit"), [&shell, &settings, mouse] {
+    shell.bindCommand(QStringLiteral("mnuwayedit"), [&shell, &waypoints, &settings, mouse] {
         shell.setWaypointEntryByMouse(false);
         if (mouse)
             mouse->setChecked(false);
         frmWayEdit dialog(settings, shell.dialogParent());
         dialog.exec();
         // Edits of the current file show on the chart.
-        GeoTiffChartDeclares::LoadWaypoints(settings.Config);
+        GeoTiffChartDeclares::LoadWaypoints(settings.Config, waypoints.ReadFile);
         shell.refresh();
         shell.updateStatus();
     });
-    shell.bindCommand(QStringLiteral("mnuwaycopy"), [&shell, &settings] {
+    shell.bindCommand(QStringLiteral("mnuwaycopy"), [&shell, &waypoints, &settings] {
         frmWayPointCopy dialog(settings, shell.dialogParent());
         dialog.exec();
         // A Save As may have written over the current file.
-        GeoTiffChartDeclares::LoadWaypoints(settings.Config);
+        GeoTiffChartDeclares::LoadWaypoints(settings.Config, waypoints.ReadFile);
         shell.refresh();
         shell.updateStatus();
     });

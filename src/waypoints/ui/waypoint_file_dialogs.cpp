@@ -50,7 +50,8 @@ bool overwriteAgreed()
 
 // --- frmLoadWay --------------------------------------------------------------
 
-frmLoadWay::frmLoadWay(SettingsState& settings, QWidget* parent) : QDialog(parent), settings_(settings)
+frmLoadWay::frmLoadWay(const WaypointsState& waypoints, SettingsState& settings, QWidget* parent)
+    : QDialog(parent), waypoints_(waypoints), settings_(settings)
 {
     setObjectName(QStringLiteral("frmLoadWay"));
     setWindowTitle(QStringLiteral("Select Waypoint File"));
@@ -97,13 +98,14 @@ void frmLoadWay::ChooseWaypointFile()
         Platform::MsgBox(*failed);
         return;
     }
-    GeoTiffChartDeclares::LoadWaypoints(settings_.Config);
+    GeoTiffChartDeclares::LoadWaypoints(settings_.Config, waypoints_.ReadFile);
     accept();
 }
 
 // --- frmNewWay ---------------------------------------------------------------
 
-frmNewWay::frmNewWay(SettingsState& settings, QWidget* parent) : QDialog(parent), settings_(settings)
+frmNewWay::frmNewWay(const WaypointsState& waypoints, SettingsState& settings, QWidget* parent)
+    : QDialog(parent), waypoints_(waypoints), settings_(settings)
 {
     setObjectName(QStringLiteral("frmNewWay"));
     setWindowTitle(QStringLiteral("Create A New Waypoint File"));
@@ -156,7 +158,7 @@ void frmNewWay::cmdOK_Click()
         Platform::MsgBox(*failed);
         return;
     }
-    GeoTiffChartDeclares::LoadWaypoints(settings_.Config);
+    GeoTiffChartDeclares::LoadWaypoints(settings_.Config, waypoints_.ReadFile);
     accept();
 }
 

@@ -22,13 +22,15 @@ class SettingsState;
 class frmLoadWay : public QDialog {
     Q_OBJECT
 public:
-    explicit frmLoadWay(SettingsState& settings, QWidget* parent = nullptr);
+    // The chart's list `waypoints` is read again through its reader.
+    frmLoadWay(const WaypointsState& waypoints, SettingsState& settings, QWidget* parent = nullptr);
     void ChooseWaypointFile();
 
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    const WaypointsState& waypoints_;
     SettingsState& settings_;
     bool chosen_ = false;
 };
@@ -38,10 +40,11 @@ private:
 class frmNewWay : public QDialog {
     Q_OBJECT
 public:
-    explicit frmNewWay(SettingsState& settings, QWidget* parent = nullptr);
+    frmNewWay(const WaypointsState& waypoints, SettingsState& settings, QWidget* parent = nullptr);
     void cmdOK_Click();
 
 private:
+    const WaypointsState& waypoints_;
     SettingsState& settings_;
     QLineEdit* txtNewWayName_ = nullptr;
     QListWidget* wayFileBox_ = nullptr;

@@ -57,10 +57,10 @@ void ShowWreckDetails(ChartShell& shell, SeaAreaState& area, SettingsState& sett
 
 }  // namespace
 
-void Install(ChartShell& shell, SeaAreaState& area, SettingsState& settings, const InstrumentReadings& running,
-             ChartViewState& chartView)
+void Install(ChartShell& shell, ChartOverlays::ChartMap& map, SeaAreaState& area, SettingsState& settings,
+             const InstrumentReadings& running, ChartViewState& chartView)
 {
-    WreckLayers::InstallWreckLayers(area, settings.Config);
+    WreckLayers::InstallWreckLayers(map, area, settings.Config);
     shell.bindCommand(QStringLiteral("mnuSearchWrecks"), [&shell, &area, &settings, &running, &chartView] {
         frmWreckFilter::Open(area, settings, running, chartView, shell.dialogParent(), [&shell] { shell.refresh(); });
     });

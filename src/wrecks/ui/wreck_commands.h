@@ -9,10 +9,14 @@ class SeaAreaState;
 class SettingsState;
 struct InstrumentReadings;
 class ChartViewState;
+namespace ChartOverlays {
+class ChartMap;
+}
 
 namespace WreckCommands {
 
-void Install(ChartShell& shell, SeaAreaState& area, SettingsState& settings, const InstrumentReadings& running,
-             ChartViewState& chartView);
+// Binds the commands and installs the four symbol layers into `map`.
+void Install(ChartShell& shell, ChartOverlays::ChartMap& map, SeaAreaState& area, SettingsState& settings,
+             const InstrumentReadings& running, ChartViewState& chartView);
 
 }  // namespace WreckCommands
