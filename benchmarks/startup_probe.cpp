@@ -57,7 +57,8 @@ int main(int argc, char** argv)
 
     ProgramStateOwners owners;
     QElapsedTimer sinceAccept;
-    Frmdisclaimer::SetAcceptHook([&owners, &sinceAccept] {
+    Frmdisclaimer::Actions actions;
+    actions.accept = [&owners, &sinceAccept] {
         frmChart* w = OpenChartWindow(owners);
         w->repaint();  // the chart and its layers drawn once
         std::printf("chart_window_ms %.1f\n", sinceAccept.nsecsElapsed() / 1e6);
@@ -66,8 +67,8 @@ int main(int argc, char** argv)
         std::printf("peak_rss_kb %ld\nrss_kb %ld\n", u.ru_maxrss, ResidentKb());
         std::fflush(stdout);
         QTimer::singleShot(0, qApp, [] { QApplication::exit(0); });
-    });
-    auto* startUp = new Frmdisclaimer(owners.settings);
+    };
+    auto* startUp = new Frmdisclaimer(owners.settings, std::move(actions));
     startUp->setAttribute(Qt::WA_DeleteOnClose);
     startUp->show();
     // The imported wind, shown: what a navigator with a forecast starts with.

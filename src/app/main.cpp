@@ -16,14 +16,15 @@ int main(int argc, char** argv)
     // The route, the selected time and, as they arrive, the program's other
     // owned records: made here, they outlive every window.
     ProgramStateOwners owners;
+    Frmdisclaimer::Actions actions;
     // Accept opens the chart window; its load reads the configuration.
-    Frmdisclaimer::SetAcceptHook([&owners] { OpenChartWindow(owners); });
+    actions.accept = [&owners] { OpenChartWindow(owners); };
     // Help > Tidal Diamonds of the start-up window: the diamond editor.
-    frmEditDiamond::InstallStartUpHook(owners.settings, owners.model, owners.time);
+    actions.diamondEditor = frmEditDiamond::StartUpEditor(owners.settings, owners.model, owners.time);
 
     // The start-up window finds the user's folders, the screen height and the
     // date pattern and keeps them in the settings the chart window reads.
-    auto* startUp = new Frmdisclaimer(owners.settings);
+    auto* startUp = new Frmdisclaimer(owners.settings, std::move(actions));
     startUp->setAttribute(Qt::WA_DeleteOnClose);
     startUp->show();
     return app.exec();

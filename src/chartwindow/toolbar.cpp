@@ -220,7 +220,7 @@ void ChartToolbar::setToolPicture(ToolGroup group, int index, const QString& key
     const GroupDef& gd = kGroups[static_cast<int>(group)];
     const QString caption = QString::fromLatin1(bd ? bd->caption : gd.caption);
     const QString symbol = QString::fromLatin1(bd ? bd->symbol : gd.symbol);
-    b->setIcon(QIcon(ToolbarPictures::Picture(key, caption, symbol)));
+    b->setIcon(QIcon(faces_.face(key, caption, symbol)));
     b->setProperty("pictureKey", key);
 }
 

@@ -2,6 +2,7 @@
 // The chart window's toolbar (chartwindow/toolbar.cpp): seven groups of
 // picture buttons in the side panel (ChartShell::ToolGroup).
 #include "chartwindow/menu_commands.h"
+#include "chartwindow/toolbar_pictures.h"
 #include "chartwindow/view_commands.h"
 #include "core/ui/chart_shell.h"
 
@@ -66,4 +67,5 @@ private:
     ChartViewState& chartView_;
     std::optional<Commands> commands_;
     QList<QList<QToolButton*>> toolButtons_;
+    ToolbarPictures::Faces faces_;  // the faces shown, drawn once per key
 };

@@ -9,12 +9,6 @@ namespace ToolbarPictures {
 
 namespace {
 
-QHash<QString, QPixmap>& cache()
-{
-    static QHash<QString, QPixmap> c;
-    return c;
-}
-
 void drawSymbol(QPainter& p, const QString& symbol, const QRectF& r)
 {
     const QPointF c = r.center();
@@ -90,9 +84,6 @@ bool IsOffKey(const QString& key)
 
 QPixmap Picture(const QString& key, const QString& caption, const QString& symbol)
 {
-    auto it = cache().constFind(key);
-    if (it != cache().constEnd())
-        return *it;
     QPixmap pm(kWidth, kHeight);
     const bool off = IsOffKey(key);
     pm.fill(off ? QColor(214, 214, 214) : QColor(232, 240, 255));
@@ -112,10 +103,15 @@ QPixmap Picture(const QString& key, const QString& caption, const QString& symbo
         p.setPen(Qt::black);
         p.drawText(QRectF(1, 38, kWidth - 2, 20), Qt::AlignCenter, caption);
     }
-    cache().insert(key, pm);
     return pm;
 }
 
-int CachedCount() { return static_cast<int>(cache().size()); }
+QPixmap Faces::face(const QString& key, const QString& caption, const QString& symbol)
+{
+    auto it = kept_.constFind(key);
+    if (it != kept_.constEnd())
+        return *it;
+    return *kept_.insert(key, Picture(key, caption, symbol));
+}
 
 }  // namespace ToolbarPictures

@@ -1,8 +1,9 @@
 #pragma once
 // The toolbar's button faces, drawn by this program: a symbol and a short
-// caption on an 80 x 60 face. Each face is made once per key and kept; the
-// key names the face's state ("tidalstreamsvis" / "tidalstreamshidden",
-// "ptsnapon" / "ptsnap", ...), so a button's key says what it shows.
+// caption on an 80 x 60 face. The key names the face's state
+// ("tidalstreamsvis" / "tidalstreamshidden", "ptsnapon" / "ptsnap", ...), so
+// a button's key says what it shows.
+#include <QHash>
 #include <QPixmap>
 #include <QString>
 
@@ -20,7 +21,14 @@ QPixmap Picture(const QString& key, const QString& caption, const QString& symbo
 // Whether the key is one of the "off" faces.
 bool IsOffKey(const QString& key);
 
-// How many faces have been drawn (each key once).
-int CachedCount();
+// The faces a toolbar has shown, each drawn once per key and kept.
+class Faces {
+public:
+    QPixmap face(const QString& key, const QString& caption, const QString& symbol);
+    int count() const { return static_cast<int>(kept_.size()); }
+
+private:
+    QHash<QString, QPixmap> kept_;
+};
 
 }  // namespace ToolbarPictures

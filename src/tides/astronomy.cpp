@@ -5,6 +5,7 @@
 #include "core/navigation.h"
 #include "tides/tide_calendar.h"
 
+#include <array>
 #include <cmath>
 
 namespace TideAstronomy {
@@ -65,17 +66,23 @@ MeanLongitudes YearStartUncached(int year)
     return m;
 }
 
-// Predictions ask for the same year again and again; stepping from 1992 is
-// kept for the last year asked on this thread.
+// Predictions ask for the same years again and again: the years a chart
+// table can name are stepped from 1992 once, on first use, and then only
+// read. Each is worked out exactly as a year outside them is.
+constexpr int kFirstTabledYear = 1900;
+constexpr int kTabledYears = 300;
+
 MeanLongitudes YearStart(int year)
 {
-    thread_local int cachedYear = 0;
-    thread_local MeanLongitudes cached;
-    if (cachedYear != year || year == 0) {
-        cached = YearStartUncached(year);
-        cachedYear = year;
-    }
-    return cached;
+    static const std::array<MeanLongitudes, kTabledYears> tabled = [] {
+        std::array<MeanLongitudes, kTabledYears> t{};
+        for (int i = 0; i < kTabledYears; ++i)
+            t[size_t(i)] = YearStartUncached(kFirstTabledYear + i);
+        return t;
+    }();
+    if (year >= kFirstTabledYear && year < kFirstTabledYear + kTabledYears)
+        return tabled[size_t(year - kFirstTabledYear)];
+    return YearStartUncached(year);
 }
 
 double Sin(double deg) { return std::sin(deg * kDegToRad); }

@@ -316,7 +316,7 @@ TEST_F(InstrumentCommandsTest, APulledPortsMessageLeavesTheLoopRunning)
         const int at = fixes;
         for (int i = 0; i < 20 && fixes < at + 2; ++i) {
             feed(*gps, Sentence("GPRMC,120300,A,5046.000,N,00118.000,W,5.0,90.0,130526,,"));
-            QTest::qWaitFor([&] { return fixes > at + i; }, 250);
+            (void)QTest::qWaitFor([&] { return fixes > at + i; }, 250);
         }
         fixesWhileOpen = fixes - at;
         return Platform::MsgResult::Ok;

@@ -152,8 +152,9 @@ int main(int argc, char** argv)
 
     ProgramStateOwners owners;
     frmChart* chart = nullptr;
-    Frmdisclaimer::SetAcceptHook([&] { chart = OpenChartWindow(owners); });
-    auto* startUp = new Frmdisclaimer(owners.settings);
+    Frmdisclaimer::Actions actions;
+    actions.accept = [&] { chart = OpenChartWindow(owners); };
+    auto* startUp = new Frmdisclaimer(owners.settings, std::move(actions));
     startUp->setAttribute(Qt::WA_DeleteOnClose);
     startUp->show();
     startUp->cmdCCok->click();

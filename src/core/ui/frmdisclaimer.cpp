@@ -23,22 +23,6 @@
 
 namespace {
 
-std::function<void()>& acceptHook()
-{
-    static std::function<void()> h;
-    return h;
-}
-std::function<void()>& declineHook()
-{
-    static std::function<void()> h;
-    return h;
-}
-std::function<void(QWidget*)>& diamondEditorHook()
-{
-    static std::function<void(QWidget*)> h;
-    return h;
-}
-
 // Window layout as designed, in twips.
 constexpr int kListWidthTw = 9255;
 constexpr int kListHeightTw = 6800;
@@ -49,10 +33,6 @@ constexpr int kButtonHeightTw = 615;
 const QString kTermsAddress = QStringLiteral("https://www.quorvel.example/terms");
 
 }  // namespace
-
-void Frmdisclaimer::SetAcceptHook(std::function<void()> hook) { acceptHook() = std::move(hook); }
-void Frmdisclaimer::SetDeclineHook(std::function<void()> hook) { declineHook() = std::move(hook); }
-void Frmdisclaimer::SetDiamondEditorHook(std::function<void(QWidget*)> hook) { diamondEditorHook() = std::move(hook); }
 
 QString Frmdisclaimer::ProgramTitle() { return Platform::kTitle; }
 
@@ -102,7 +82,8 @@ QStringList Frmdisclaimer::DisclaimerLines()
     return out;
 }
 
-Frmdisclaimer::Frmdisclaimer(SettingsState& settings, QWidget* parent) : QMainWindow(parent), settings_(settings)
+Frmdisclaimer::Frmdisclaimer(SettingsState& settings, Actions actions, QWidget* parent)
+    : QMainWindow(parent), settings_(settings), actions_(std::move(actions))
 {
     setObjectName(QStringLiteral("Frmdisclaimer"));
     QFont bold = font();
@@ -194,7 +175,7 @@ void Frmdisclaimer::mousePressEvent(QMouseEvent* event)
     // the buttons take their own.
     if (event->modifiers() == Qt::ShiftModifier) {
         mnuDiamond->setVisible(true);
-        mnuDiamond->setEnabled(static_cast<bool>(diamondEditorHook()));
+        mnuDiamond->setEnabled(static_cast<bool>(actions_.diamondEditor));
     }
     QMainWindow::mousePressEvent(event);
 }
@@ -203,15 +184,15 @@ void Frmdisclaimer::cmdCCok_Click()
 {
     setCursor(Qt::BusyCursor);
     hide();
-    if (acceptHook())
-        acceptHook()();
+    if (actions_.accept)
+        actions_.accept();
     close();
 }
 
 void Frmdisclaimer::cmddecline_Click()
 {
-    if (declineHook()) {
-        declineHook()();
+    if (actions_.decline) {
+        actions_.decline();
         return;
     }
     close();
@@ -228,6 +209,6 @@ void Frmdisclaimer::mnuRestoreDefaults_Click()
 
 void Frmdisclaimer::mnuDiamond_Click()
 {
-    if (diamondEditorHook())
-        diamondEditorHook()(this);
+    if (actions_.diamondEditor)
+        actions_.diamondEditor(this);
 }

@@ -16,17 +16,20 @@ class SettingsState;
 class Frmdisclaimer : public QMainWindow {
     Q_OBJECT
 public:
+    // What the window's choices lead to, handed in by whoever starts it.
+    struct Actions {
+        // What Accept opens (the chart window).
+        std::function<void()> accept;
+        // How Decline ends the program; by default the application quits.
+        std::function<void()> decline;
+        // Shows the tidal-diamond editor modally over `parent` and returns
+        // when it closes. Without one, Help > Tidal Diamonds is disabled.
+        std::function<void(QWidget* parent)> diamondEditor;
+    };
+
     // Runs the start-up sequence, keeping what it learns in `settings`;
     // the caller shows the window.
-    explicit Frmdisclaimer(SettingsState& settings, QWidget* parent = nullptr);
-
-    // What Accept opens (the chart window), set by main.
-    static void SetAcceptHook(std::function<void()> hook);
-    // How Decline ends the program; by default the application quits.
-    static void SetDeclineHook(std::function<void()> hook);
-    // Shows the tidal-diamond editor modally over `parent` and returns when
-    // it closes. Without one, Help > Tidal Diamonds is disabled.
-    static void SetDiamondEditorHook(std::function<void(QWidget* parent)> hook);
+    explicit Frmdisclaimer(SettingsState& settings, Actions actions = {}, QWidget* parent = nullptr);
 
     // The program's title and the version shown in the caption.
     static QString ProgramTitle();
@@ -45,6 +48,7 @@ protected:
 
 private:
     SettingsState& settings_;
+    Actions actions_;
     void Form_Load();
     void placeControls(int screenWidth);
     void cmdCCok_Click();

@@ -112,11 +112,10 @@ void frmEditDiamond::ShowModal(SettingsState& settings, TidalModelState& model, 
     editor.exec();
 }
 
-void frmEditDiamond::InstallStartUpHook(SettingsState& settings, TidalModelState& model,
-                                        const SelectedTimeState& time)
+std::function<void(QWidget*)> frmEditDiamond::StartUpEditor(SettingsState& settings, TidalModelState& model,
+                                                            const SelectedTimeState& time)
 {
-    Frmdisclaimer::SetDiamondEditorHook(
-        [&settings, &model, &time](QWidget* parent) { ShowModal(settings, model, time, parent, AreaClock{}); });
+    return [&settings, &model, &time](QWidget* parent) { ShowModal(settings, model, time, parent, AreaClock{}); };
 }
 
 frmEditDiamond::frmEditDiamond(SettingsState& settings, TidalModelState& model, const SelectedTimeState& time,

@@ -15,6 +15,7 @@
 #include <QDialog>
 #include <QVector>
 #include <array>
+#include <functional>
 
 class QAction;
 class QLabel;
@@ -39,10 +40,11 @@ public:
     // Shows the editor modally over `parent` and returns when it closes.
     static void ShowModal(SettingsState& settings, TidalModelState& model, const SelectedTimeState& time,
                           QWidget* parent, const AreaClock& clock);
-    // Makes the start-up window's Help > Tidal Diamonds open the editor on
+    // What the start-up window's Help > Tidal Diamonds runs: the editor on
     // `settings`, `model` and `time` (which outlive the start-up window); no
     // area is loaded yet, so its clock is UT.
-    static void InstallStartUpHook(SettingsState& settings, TidalModelState& model, const SelectedTimeState& time);
+    static std::function<void(QWidget* parent)> StartUpEditor(SettingsState& settings, TidalModelState& model,
+                                                              const SelectedTimeState& time);
 
     // Lists the records of a diamond file; the selection is cleared.
     void OpenDiamonds(const QString& fileName);

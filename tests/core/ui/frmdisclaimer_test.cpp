@@ -34,9 +34,6 @@ protected:
     }
     void TearDown() override
     {
-        Frmdisclaimer::SetAcceptHook({});
-        Frmdisclaimer::SetDeclineHook({});
-        Frmdisclaimer::SetDiamondEditorHook({});
         UserFoldersTest::TearDown();
     }
 
@@ -109,11 +106,12 @@ TEST_F(StartUpWindowTest, ExistingFoldersCauseNoMessage)
 TEST_F(StartUpWindowTest, AcceptHandsOverToTheChartWindow)
 {
     int opened = 0;
-    Frmdisclaimer::SetAcceptHook([&] {
+    Frmdisclaimer::Actions actions;
+    actions.accept = [&] {
         ++opened;
         settings.LoadConfiguration();  // as the chart window's load does
-    });
-    Frmdisclaimer w(settings);
+    };
+    Frmdisclaimer w(settings, actions);
     w.show();
     w.cmdCCok->click();
     EXPECT_EQ(opened, 1);
@@ -127,9 +125,10 @@ TEST_F(StartUpWindowTest, AcceptHandsOverToTheChartWindow)
 TEST_F(StartUpWindowTest, DeclineEndsWithoutOpeningTheChart)
 {
     int opened = 0, ended = 0;
-    Frmdisclaimer::SetAcceptHook([&] { ++opened; });
-    Frmdisclaimer::SetDeclineHook([&] { ++ended; });
-    Frmdisclaimer w(settings);
+    Frmdisclaimer::Actions actions;
+    actions.accept = [&] { ++opened; };
+    actions.decline = [&] { ++ended; };
+    Frmdisclaimer w(settings, actions);
     w.show();
     w.cmddecline->click();
     EXPECT_EQ(ended, 1);
@@ -186,8 +185,9 @@ TEST_F(StartUpWindowTest, TidalDiamondsOpensTheEditorWhenThereIsOne)
         EXPECT_FALSE(w.mnuDiamond->isEnabled()) << "no editor yet: the item is disabled";
     }
     QWidget* parentSeen = nullptr;
-    Frmdisclaimer::SetDiamondEditorHook([&](QWidget* parent) { parentSeen = parent; });
-    Frmdisclaimer w(settings);
+    Frmdisclaimer::Actions actions;
+    actions.diamondEditor = [&](QWidget* parent) { parentSeen = parent; };
+    Frmdisclaimer w(settings, actions);
     w.show();
     reveal(w);
     EXPECT_TRUE(w.mnuDiamond->isEnabled());

@@ -408,9 +408,10 @@ TEST(DiamondGraphs, ScaleTopsAndReadings)
 
 TEST_F(EditDiamondTest, TheStartUpWindowsHelpOpensTheEditor)
 {
-    frmEditDiamond::InstallStartUpHook(settings_, model_, time_);
     {
-        Frmdisclaimer w(settings_);
+        Frmdisclaimer::Actions actions;
+        actions.diamondEditor = frmEditDiamond::StartUpEditor(settings_, model_, time_);
+        Frmdisclaimer w(settings_, actions);
         w.show();
         // The hidden menu shows after a Shift-click on the window itself.
         const QPointF local(2, w.centralWidget()->height() - 2);
@@ -432,7 +433,6 @@ TEST_F(EditDiamondTest, TheStartUpWindowsHelpOpensTheEditor)
         w.mnuDiamond->trigger();
         EXPECT_TRUE(seen);
     }
-    Frmdisclaimer::SetDiamondEditorHook({});
 }
 
 TEST_F(EditDiamondTest, ImportWithTheDesignedBoxesAndAHeaderOnly)
