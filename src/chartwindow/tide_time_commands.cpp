@@ -71,7 +71,11 @@ void AddCommands(ChartShell& shell, ProgramStateOwners& owners)
                            {QStringLiteral("mnuTideRollMinus"), std::nullopt, std::nullopt, tides}});
 }
 
-void TideRollPlus(ChartShell& shell, ProgramStateOwners& owners)
+namespace {
+
+// "Tides >>" or "<< Tides", with the clock held still while the step is
+// worked out.
+void RollTides(ChartShell& shell, ProgramStateOwners& owners, decltype(&SelectedTime::TideRollPlus) roll)
 {
     SelectedTimeState& time = owners.time;
     TidalModelState& model = owners.model;
@@ -79,28 +83,23 @@ void TideRollPlus(ChartShell& shell, ProgramStateOwners& owners)
     ChartViewState& chartView = owners.chartView;
     const RouteState& route = owners.route;
     const SeaAreaState& area = owners.area;
-    WithClockStopped(shell, [&time, &model, &config, &chartView, &route, &area] {
-        SelectedTime::TideRollPlus(time, model, config, chartView, route,
-                                   CMQuorvel1::AreaClockNow(area.LoadedAreaClock, config.SummerTime));
+    WithClockStopped(shell, [&time, &model, &config, &chartView, &route, &area, roll] {
+        roll(time, model, config, chartView, route, CMQuorvel1::AreaClockNow(area.LoadedAreaClock, config.SummerTime));
     });
     shell.refresh();
     shell.updateCaption();
 }
 
+}  // namespace
+
+void TideRollPlus(ChartShell& shell, ProgramStateOwners& owners)
+{
+    RollTides(shell, owners, &SelectedTime::TideRollPlus);
+}
+
 void TideRollMinus(ChartShell& shell, ProgramStateOwners& owners)
 {
-    SelectedTimeState& time = owners.time;
-    TidalModelState& model = owners.model;
-    const ConfigRecord& config = owners.settings.Config;
-    ChartViewState& chartView = owners.chartView;
-    const RouteState& route = owners.route;
-    const SeaAreaState& area = owners.area;
-    WithClockStopped(shell, [&time, &model, &config, &chartView, &route, &area] {
-        SelectedTime::TideRollMinus(time, model, config, chartView, route,
-                                    CMQuorvel1::AreaClockNow(area.LoadedAreaClock, config.SummerTime));
-    });
-    shell.refresh();
-    shell.updateCaption();
+    RollTides(shell, owners, &SelectedTime::TideRollMinus);
 }
 
 void SelectRealTime(ChartShell& shell, ProgramStateOwners& owners)

@@ -426,18 +426,18 @@ void frmCalcCOG::cmdOK_Click()
         Passage::RunProgramCourseOverGround(route_, model_, settings_.Config, time_.Selected(), chartView_, entry);
     if (services_.chart && !out.legListItems.isEmpty())
         services_.chart->showLegResults(out.legListItems.first(), out.legListItems);
-    if (services_.chart)
-        services_.chart->offerResults();
-    if (services_.chart)
-        services_.chart->offerAnimation();
+    if (ChartShell* chart = services_.chart) {
+        chart->offerResults();
+        chart->offerAnimation();
+    }
     hide();
     accept();
     frmresults results(route_, settings_, time_, parentWidget());
     results.setServices(services_);
     results.exec();
     chartView_.DividersMode = false;
-    if (services_.chart)
-        services_.chart->dividersOff();
-    if (services_.chart)
-        services_.chart->refresh();
+    if (ChartShell* chart = services_.chart) {
+        chart->dividersOff();
+        chart->refresh();
+    }
 }

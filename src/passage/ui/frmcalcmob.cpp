@@ -191,8 +191,8 @@ void frmCalcMOB::cmdOK_Click()
     if (out.ashore)
         Platform::MsgBox(Passage::AshoreText(*out.ashore));
     accept();
-    if (services_.chart)
-        services_.chart->offerAnimation();
-    if (services_.chart)
-        services_.chart->refresh();
+    if (ChartShell* chart = services_.chart) {
+        chart->offerAnimation();
+        chart->refresh();
+    }
 }

@@ -410,12 +410,11 @@ void frmcalcroute::Cmdrteok_Click()
                                             route_.EnteredLeeway,
                                             [this](int percent) { ProgressBar1->setValue(percent); });
     chartView_.DividersMode = false;
-    if (services_.chart)
-        services_.chart->showLegResults(out.legListText, out.legListItems);
-    if (services_.chart)
-        services_.chart->updateStatus();
-    if (services_.chart)
-        services_.chart->updateCaption();
+    if (ChartShell* chart = services_.chart) {
+        chart->showLegResults(out.legListText, out.legListItems);
+        chart->updateStatus();
+        chart->updateCaption();
+    }
     if (!out.unreached.isEmpty())
         Platform::MsgBox(out.UnreachedMessage(), Platform::MsgButtons::Ok, Platform::kTitle,
                          Platform::MsgIcon::Warning);
@@ -425,8 +424,8 @@ void frmcalcroute::Cmdrteok_Click()
     frmresults results(route_, settings_, time_, parentWidget(), true);
     results.setServices(services_);
     results.exec();
-    if (services_.chart)
-        services_.chart->dividersOff();
-    if (services_.chart)
-        services_.chart->refresh();
+    if (ChartShell* chart = services_.chart) {
+        chart->dividersOff();
+        chart->refresh();
+    }
 }

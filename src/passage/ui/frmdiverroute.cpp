@@ -222,16 +222,13 @@ void frmDiverRoute::Cmdrteok_Click()
                                   CMQuorvel1::AreaClockNow(area_.LoadedAreaClock, settings_.Config.SummerTime));
     const Passage::RouteCalculationOutput out =
         Passage::RunProgramDiveRoute(route_, model_, settings_.Config, time_.OnSelectedDay(*dep.hours));
-    if (services_.chart)
-        services_.chart->showLegResults(out.legListText, out.legListItems);
-    if (services_.chart)
-        services_.chart->updateStatus();
-    if (services_.chart)
-        services_.chart->updateCaption();
-    if (services_.chart)
-        services_.chart->offerResults();
-    if (services_.chart)
-        services_.chart->offerAnimation();
+    if (ChartShell* chart = services_.chart) {
+        chart->showLegResults(out.legListText, out.legListItems);
+        chart->updateStatus();
+        chart->updateCaption();
+        chart->offerResults();
+        chart->offerAnimation();
+    }
     hide();
     accept();
     frmresults results(route_, settings_, time_, parentWidget());

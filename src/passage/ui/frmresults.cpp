@@ -170,10 +170,10 @@ void frmresults::closingWork()
     if (afterRouteCalculation_ && !settings_.Config.UserEnteredWind && services_.arrivalWind)
         Passage::ApplyArrivalWinds(route_.Route, time_.Selected(), services_.arrivalWind, &route_.LegWinds);
     route_.Announce();
-    if (services_.chart)
-        services_.chart->offerAnimation();
-    if (services_.chart)
-        services_.chart->refresh();
+    if (ChartShell* chart = services_.chart) {
+        chart->offerAnimation();
+        chart->refresh();
+    }
 }
 
 void frmresults::cmdresultsok_Click()

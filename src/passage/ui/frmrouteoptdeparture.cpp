@@ -193,10 +193,10 @@ void frmRouteOptDeparture::searchFinished()
     route_.Announce();
     if (shown && services_.chart)
         services_.chart->showLegResults(shown->legListText, shown->legListItems);
-    if (services_.chart)
-        services_.chart->updateStatus();
-    if (services_.chart)
-        services_.chart->updateCaption();
+    if (ChartShell* chart = services_.chart) {
+        chart->updateStatus();
+        chart->updateCaption();
+    }
     if (shown)
         if (services_.chart)
             services_.chart->offerAnimation();
