@@ -132,6 +132,19 @@ protected:
     SeaAreaState area_;
 };
 
+// A neighbouring chart, "IN" ("Inner"), lying inside the exact test chart.
+ChartCalibration InnerChart()
+{
+    ChartCalibration inner = ChartFixtures::ExactChart();
+    inner.chartNumber = QStringLiteral("IN");
+    inner.chartName = QStringLiteral("Inner");
+    inner.UpperLat = 50.9f;
+    inner.LowerLat = 50.3f;
+    inner.LeftLon = -1.95f;
+    inner.rightLon = -1.5f;
+    return inner;
+}
+
 }  // namespace
 
 TEST_F(OverlayTest, LayersAreListedInTheirDrawingOrder)
@@ -179,13 +192,7 @@ TEST_F(OverlayTest, TwoMapsDrawApart)
     view_.setOrigin(QPointF(0, 0));
     settings_.Config.ShowChartBoundaries = true;
     settings_.Config.ShowChartName = true;
-    ChartCalibration inner = ChartFixtures::ExactChart();
-    inner.chartNumber = QStringLiteral("IN");
-    inner.chartName = QStringLiteral("Inner");
-    inner.UpperLat = 50.9f;
-    inner.LowerLat = 50.3f;
-    inner.LeftLon = -1.95f;
-    inner.rightLon = -1.5f;
+    ChartCalibration inner = InnerChart();
     ASSERT_FALSE(DeriveCalibration(inner).has_value());
     area_.ChartTable = {inner};
     chartView_.HighlightOn = true;
@@ -354,13 +361,7 @@ TEST_F(OverlayTest, NothingIsDrawnBeyondTheChartImage)
     // name would run off its right edge.
     settings_.Config.ShowChartBoundaries = true;
     settings_.Config.ShowChartName = true;
-    ChartCalibration inner = ChartFixtures::ExactChart();
-    inner.chartNumber = QStringLiteral("IN");
-    inner.chartName = QStringLiteral("Inner");
-    inner.UpperLat = 50.9f;
-    inner.LowerLat = 50.3f;
-    inner.LeftLon = -1.95f;
-    inner.rightLon = -1.5f;
+    ChartCalibration inner = InnerChart();
     ASSERT_FALSE(DeriveCalibration(inner).has_value());
     ChartCalibration edge = inner;
     edge.chartNumber = QStringLiteral("EDGE");

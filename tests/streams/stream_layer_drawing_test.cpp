@@ -5,6 +5,7 @@
 #include "charts/label_space.h"
 #include "stream_fixtures.h"
 #include "streams/stream_layers.h"
+#include "support/stream_windows.h"
 
 #include <QImage>
 #include <QPainter>
@@ -25,17 +26,7 @@ constexpr int kWidth = 640, kHeight = 420;
 // A window over 50..51 N, 2..1 W, linear, scrolled by `shift` pixels.
 StreamLayerView Window(QPoint shift = {})
 {
-    StreamLayerView v;
-    v.widthPx = kWidth;
-    v.heightPx = kHeight;
-    v.southLat = v.chartLowerLat = 50.0;
-    v.northLat = v.chartUpperLat = 51.0;
-    v.westLon = v.chartLeftLon = -2.0;
-    v.eastLon = v.chartRightLon = -1.0;
-    v.toWindow = [shift](const CMQuorvel1::Position& at) {
-        return QPointF(std::floor((at.lon + 2.0) * kWidth) + shift.x(), std::floor((51.0 - at.lat) * kHeight) + shift.y());
-    };
-    return v;
+    return TestStreams::LinearWindow(kWidth, kHeight, shift);
 }
 
 // Crowded streams of every kind the layer meets: the four quarters (where
@@ -264,17 +255,8 @@ TEST(StreamLayerDrawing, ArrowsPlacedFromKeptShapesAreTheArrowsWorkedOut)
             StreamLayerSettings st = ArrowShapes(1, 2, streamLength);
             for (const QPoint shift : shifts) {
                 SCOPED_TRACE(testing::Message() << "moved by " << shift.x() << ", " << shift.y());
-                StreamLayerView view;
-                view.widthPx = kWide;
-                view.heightPx = kHigh;
-                view.southLat = view.chartLowerLat = 50.0;
-                view.northLat = view.chartUpperLat = 51.0;
-                view.westLon = view.chartLeftLon = -2.0;
-                view.eastLon = view.chartRightLon = -1.0;
-                view.toWindow = [shift](const CMQuorvel1::Position& at) {
-                    return QPointF(std::round((at.lon + 2.0) * kWide) + shift.x(),
-                                   std::round((51.0 - at.lat) * kHigh) + shift.y());
-                };
+                const StreamLayerView view =
+                    TestStreams::LinearWindow(kWide, kHigh, shift, TestStreams::Placing::Nearest);
                 auto draw = [&](StreamLayerCache* cache) {
                     QImage img(kWide, kHigh, QImage::Format_RGB32);
                     img.fill(Qt::white);

@@ -4,6 +4,7 @@
 // shapes, its labels from their prints, straight into the window's image
 // where it is open) paints what a fresh layer paints.
 #include "support/gui_app.h"
+#include "support/stream_windows.h"
 #include "charts/label_space.h"
 #include "charts/ui/chart_viewer.h"
 #include "streams/stream_layers.h"
@@ -25,17 +26,7 @@ constexpr int kWidth = 500, kHeight = 360;
 // A window over 50..51 N, 2..1 W, linear.
 StreamLayerView Window()
 {
-    StreamLayerView v;
-    v.widthPx = kWidth;
-    v.heightPx = kHeight;
-    v.southLat = v.chartLowerLat = 50.0;
-    v.northLat = v.chartUpperLat = 51.0;
-    v.westLon = v.chartLeftLon = -2.0;
-    v.eastLon = v.chartRightLon = -1.0;
-    v.toWindow = [](const CMQuorvel1::Position& at) {
-        return QPointF(std::floor((at.lon + 2.0) * kWidth), std::floor((51.0 - at.lat) * kHeight));
-    };
-    return v;
+    return TestStreams::LinearWindow(kWidth, kHeight);
 }
 
 QVector<StreamResult> Crowd(int count)
