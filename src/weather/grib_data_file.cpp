@@ -65,8 +65,8 @@ QByteArray EncodeGribDataRecord(const GribDataRecord& r)
 {
     Records::RecordWriter w(kGribDataRecordBytes);
     w.f64(0, r.JulianDate);
-    w.f32(8, r.Latitude);
-    w.f32(12, r.Longitude);
+    w.f32(8, r.Pos.Lat);
+    w.f32(12, r.Pos.Lon);
     w.f32(16, r.WindSpeed);
     w.f32(20, r.WindDirection);
     w.f32(24, r.AuxValue);
@@ -77,7 +77,7 @@ QByteArray EncodeGribDataRecord(const GribDataRecord& r)
 GribDataRecord DecodeGribDataRecord(const char* bytes)
 {
     const Records::RecordReader r(bytes, kGribDataRecordBytes);
-    return {r.f64(0), r.f32(8), r.f32(12), r.f32(16), r.f32(20), r.f32(24), r.i32(28)};
+    return {r.f64(0), {r.f32(8), r.f32(12)}, r.f32(16), r.f32(20), r.f32(24), r.i32(28)};
 }
 
 QString GribDataFilePathBeside(const QString& windPath)
@@ -158,7 +158,7 @@ QString GribDataLine(const GribDataRecord& r)
                                        : QStringLiteral("%1").arg(r.AuxCode, 6, 10, QLatin1Char('0'));
     return QStringLiteral("%1\t%2\t%3 @ %4°T\t%5\t%6\t%7, %8")
         .arg(date, time, oneDecimal(r.WindSpeed), direction, oneDecimal(r.AuxValue), code,
-             CMQuorvel1::LatitudeToText(r.Latitude), CMQuorvel1::LongitudeToText(r.Longitude));
+             CMQuorvel1::LatitudeToText(r.Pos.Lat), CMQuorvel1::LongitudeToText(r.Pos.Lon));
 }
 
 QString MonthName(int month)

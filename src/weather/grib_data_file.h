@@ -16,6 +16,7 @@
 // never listed. Also here: the halving of a GRIB grid's spacing, which an
 // import may ask for before the wind file is built, and the month names of
 // the window's dates.
+#include "core/lat_lon_point.h"
 #include "weather/grib_record.h"
 
 #include <QByteArray>
@@ -33,8 +34,7 @@ inline constexpr qsizetype kMaxGribDataRecords = 100'000;
 
 struct GribDataRecord {
     double JulianDate = 0;
-    float Latitude = 0;
-    float Longitude = 0;
+    LatLonPoint Pos;
     float WindSpeed = 0;
     float WindDirection = 0;
     float AuxValue = 0;

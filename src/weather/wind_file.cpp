@@ -535,7 +535,7 @@ GribDataRecords GribDataFileRecords(const WindBuild& build)
         const double julian = jd2000 + build.slotDays[s];
         for (qint64 c = 0; c < cells; ++c, in += kWindRecordBytes) {
             const WindRecord w = DecodeWindRecord(in);
-            out.records.append({julian, w.Lat, w.Lon, w.Speed, w.Dir, 0.0f, build.slotMessages[s]});
+            out.records.append({julian, {w.Lat, w.Lon}, w.Speed, w.Dir, 0.0f, build.slotMessages[s]});
         }
     }
     return out;

@@ -117,7 +117,7 @@ TEST(GribDataFile, MonthNames)
 
 TEST(GribDataFile, RecordBytesAndListedLine)
 {
-    const GribDataRecord r{DecodeGrib::JulianDay(1, 1, 2000, 12, 0, 0), -50.5f, -1.25f, 12.34f, 45, 0, 7};
+    const GribDataRecord r{DecodeGrib::JulianDay(1, 1, 2000, 12, 0, 0), {-50.5f, -1.25f}, 12.34f, 45, 0, 7};
     const QByteArray bytes = EncodeGribDataRecord(r);
     ASSERT_EQ(bytes.size(), 32);
     EXPECT_EQ(bytes.mid(28, 4), QByteArray("\x07\x00\x00\x00", 4));
@@ -131,7 +131,7 @@ TEST(GribDataFile, WrittenWholeAndReadToTheLastWholeRecord)
     const QString path = dir.filePath(QStringLiteral("~GrDa.tmp"));
     ASSERT_FALSE(WriteGribDataFile(path, QVector<GribDataRecord>(3)).has_value());
     EXPECT_EQ(fileBytes(path).size(), 96);
-    ASSERT_FALSE(WriteGribDataFile(path, {GribDataRecord{2451545.0, 1, 2, 3, 4, 0, 9}}).has_value());
+    ASSERT_FALSE(WriteGribDataFile(path, {GribDataRecord{2451545.0, {1, 2}, 3, 4, 0, 9}}).has_value());
     EXPECT_EQ(fileBytes(path).size(), 32);
     EXPECT_TRUE(ReadGribDataFile(dir.filePath(QStringLiteral("none"))).records.isEmpty());
 
@@ -168,8 +168,8 @@ TEST(GribImportHalving, SampleGivesTheFinerGridAndItsDataFile)
     ASSERT_EQ(windData.steps().size(), 41u);
     const WindRecord cell = windData.record(windData.steps()[3].first + 100);
     const GribDataRecord& rec = read.records[1 + 3 * 29 * 17 + 100];
-    EXPECT_FLOAT_EQ(rec.Latitude, cell.Lat);
-    EXPECT_FLOAT_EQ(rec.Longitude, cell.Lon);
+    EXPECT_FLOAT_EQ(rec.Pos.Lat, cell.Lat);
+    EXPECT_FLOAT_EQ(rec.Pos.Lon, cell.Lon);
     EXPECT_FLOAT_EQ(rec.WindSpeed, cell.Speed);
     EXPECT_FLOAT_EQ(rec.WindDirection, cell.Dir);
     EXPECT_NEAR(rec.JulianDate - DecodeGrib::JulianDay(1, 1, 2000, 0, 0, 0), cell.Time, 1e-3);

@@ -515,9 +515,10 @@ TEST_F(TideWindowTest, MenusAndTheConstituentView)
     }
     for (const char* hidden : {"mnuchartdepth", "mnuInterpolate", "mnuCopyDiamonds"})
         EXPECT_FALSE(Child<QAction>(w, hidden)->isVisible()) << hidden;
-    for (const char* maintenance : {"mnuharmedit", "mnuHCcopy"})
-        EXPECT_FALSE(Child<QAction>(w, maintenance)->parentWidget() &&
-                     qobject_cast<QMenu*>(Child<QAction>(w, maintenance)->parentWidget())->menuAction()->isVisible());
+    for (const char* maintenance : {"mnuharmedit", "mnuHCcopy"}) {
+        const auto* menu = qobject_cast<QMenu*>(Child<QAction>(w, maintenance)->parent());
+        EXPECT_FALSE(menu && menu->menuAction()->isVisible()) << maintenance;
+    }
     QAction* layers = Child<QAction>(w, "mnuLayersShow");
     EXPECT_TRUE(layers->isVisible() && layers->isEnabled());
 
