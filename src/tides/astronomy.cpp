@@ -75,9 +75,25 @@ constexpr int kTabledYears = 300;
 MeanLongitudes YearStart(int year)
 {
     static const std::array<MeanLongitudes, kTabledYears> tabled = [] {
+        // One walk up and one down from 1992 give every year the steps
+        // YearStartUncached would take for it; the table's own rows stand.
         std::array<MeanLongitudes, kTabledYears> t{};
-        for (int i = 0; i < kTabledYears; ++i)
-            t[size_t(i)] = YearStartUncached(kFirstTabledYear + i);
+        const YearRow& base = kYearTable[1];
+        const MeanLongitudes start{base.s, base.h, base.p, base.N, base.p1};
+        MeanLongitudes m = start;
+        for (int y = base.year; y < kFirstTabledYear + kTabledYears; ++y) {
+            if (y >= kFirstTabledYear)
+                t[size_t(y - kFirstTabledYear)] = m;
+            Advance(m, CMQuorvel1::DaysInYear(y), true);
+        }
+        m = start;
+        for (int y = base.year; y > kFirstTabledYear; --y) {
+            Advance(m, -CMQuorvel1::DaysInYear(y - 1), true);
+            t[size_t(y - 1 - kFirstTabledYear)] = m;
+        }
+        for (const YearRow& r : kYearTable)
+            if (r.year >= kFirstTabledYear && r.year < kFirstTabledYear + kTabledYears)
+                t[size_t(r.year - kFirstTabledYear)] = {r.s, r.h, r.p, r.N, r.p1};
         return t;
     }();
     if (year >= kFirstTabledYear && year < kFirstTabledYear + kTabledYears)
